@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Veldrin twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test of both builds headless; then checks
+# the formatting of the sources.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+cd "$VELDRIN_ROOT"
+
+echo "== Build and test: release"
+veldrin_build build
+ctest --test-dir build --output-on-failure -j2
+
+echo "== Build and test: AddressSanitizer + UndefinedBehaviorSanitizer"
+veldrin_build build-asan -DVELDRIN_SANITIZE=ON -DVELDRIN_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j2
+
+echo "== Formatting"
+mapfile -t sources < <(find app generator inputs vcl tests bench tools \
+  -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
+clang-format --dry-run --Werror "${sources[@]}"
+echo "Formatting clean (${#sources[@]} files)."

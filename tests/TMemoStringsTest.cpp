@@ -1,0 +1,122 @@
+#include "vcl/TMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "support/ReferenceText.h"
+#include "vcl/Exception.h"
+
+namespace {
+
+using testing_support::ReferenceAppend;
+using testing_support::ReferenceNormalize;
+using namespace std::string_literals;
+
+struct LineBreakCase {
+  std::string text;
+  std::string normalised;
+};
+
+void PrintTo(const LineBreakCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text) << " -> " << testing::PrintToString(c.normalised);
+}
+
+class SetTextStrTest : public testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(SetTextStrTest, NormalisesLineBreaks) {
+  vcl::TMemoStrings view;
+  view.SetTextStr(GetParam().text);
+  EXPECT_EQ(view.GetTextStr(), GetParam().normalised);
+  EXPECT_EQ(ReferenceNormalize(GetParam().text), GetParam().normalised);
+  EXPECT_EQ(vcl::TMemoStrings::Normalize(GetParam().text), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetTextStrTest,
+    testing::Values(LineBreakCase{"", ""}, LineBreakCase{"a\r\nb", "a\r\nb"},
+                    LineBreakCase{"a\nb\n", "a\r\nb\r\n"}, LineBreakCase{"a\rb\r", "a\r\nb\r\n"},
+                    LineBreakCase{"\n\r", "\r\n\r\n"}, LineBreakCase{"\r\r\n\n", "\r\n\r\n\r\n"},
+                    // The byte after a lead byte is its second byte, even CR or LF.
+                    LineBreakCase{"\x82\r\n", "\x82\r\r\n"}, LineBreakCase{"\x82\n", "\x82\n"},
+                    LineBreakCase{"\xE0\r", "\xE0\r"}, LineBreakCase{"\x82\x82\r", "\x82\x82\r\n"},
+                    // 0xA0 and 0xFD are no lead bytes; a lone lead byte at the end stays.
+                    LineBreakCase{"\xA0\r\xFD\n", "\xA0\r\n\xFD\r\n"},
+                    LineBreakCase{"\x81\x40\x81", "\x81\x40\x81"},
+                    LineBreakCase{"a\0\rb"s, "a\0\r\nb"s}));
+
+TEST(TMemoStrings, SettingAnEqualTextDoesNothing) {
+  vcl::TMemoStrings view;
+  view.SetTextStr("a\r\nb");
+  const auto revision = view.Revision();
+  view.MarkShown();
+  view.SetTextStr("a\r\nb");
+  view.SetTextStr("a\nb");  // normalises to the same text
+  view.Append("");
+  EXPECT_EQ(view.Revision(), revision);
+  EXPECT_EQ(view.ChangedFrom(), view.Size());
+  view.SetTextStr("a\r\nc");
+  EXPECT_NE(view.Revision(), revision);
+  EXPECT_EQ(view.ChangedFrom(), 3u);
+}
+
+TEST(TMemoStrings, TextOverCapacityIsRefusedAndTheTextStays) {
+  vcl::TMemoStrings view(8);
+  view.SetTextStr("abc\x82");
+  const auto revision = view.Revision();
+  for (const std::string& text : {"123456789"s, "1234567\n"s /* 9 bytes once normalised */}) {
+    try {
+      view.SetTextStr(text);
+      FAIL() << "accepted " << text;
+    } catch (const vcl::Exception& e) {
+      EXPECT_EQ(e.kind(), vcl::Exception::Kind::MemoTooLarge);
+      EXPECT_STREQ(e.what(), "文字列の大きさが メモ の制限を越えました");
+    }
+  }
+  // Appending "\xA0\n\n" gives 4 + 5 bytes: refused, and the lead byte still waits.
+  EXPECT_THROW(view.Append("\xA0\n\n"), vcl::Exception);
+  EXPECT_THROW(view.Append("123456789"), vcl::Exception);
+  EXPECT_EQ(view.GetTextStr(), "abc\x82");
+  EXPECT_EQ(view.Revision(), revision);
+  view.Append("\n\n");
+  EXPECT_EQ(view.GetTextStr(), "abc\x82\n\r\n");
+  view.SetTextStr("123456\n");  // exactly the capacity once normalised
+  EXPECT_EQ(view.GetTextStr(), "123456\r\n");
+}
+
+// Appends byte strings dense in CR, LF and lead bytes, several in a row, and compares the
+// view after each with setting the whole text anew; also checks that nothing before
+// ChangedFrom() moved.
+TEST(TMemoStrings, AppendEqualsSettingTheWholeText) {
+  const std::string alphabet =
+      "\r\n\x82\xE0\x9F\xFC\xA0\x40"
+      "a";
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 3000; ++round) {
+    vcl::TMemoStrings view;
+    std::string expected;
+    std::string shown;
+    const int steps = 1 + static_cast<int>(random() % 8);
+    for (int step = 0; step < steps; ++step) {
+      std::string piece;
+      const std::size_t length = random() % 6;
+      for (std::size_t k = 0; k < length; ++k) piece += alphabet[random() % alphabet.size()];
+      if (random() % 10 == 0) {
+        view.SetTextStr(piece);
+        expected = ReferenceNormalize(piece);
+      } else {
+        view.Append(piece);
+        expected = ReferenceAppend(expected, piece);
+      }
+      ASSERT_EQ(view.GetTextStr(), expected) << "round " << round << " step " << step;
+      const std::size_t from = view.ChangedFrom();
+      ASSERT_LE(from, shown.size());
+      ASSERT_EQ(view.GetTextStr().substr(0, from), std::string_view(shown).substr(0, from));
+      view.MarkShown();
+      shown = expected;
+    }
+  }
+}
+
+}  // namespace

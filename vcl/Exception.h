@@ -1,0 +1,47 @@
+// The platform's errors: one exception class whose kind names the error and whose
+// message is the platform's own Japanese text (UTF-8).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+class Exception : public std::runtime_error {
+ public:
+  enum class Kind {
+    Abort,           // silent: the error display shows nothing
+    RangeError,      // 範囲チェックエラー
+    MemoTooLarge,    // 文字列の大きさが メモ の制限を越えました
+    FOpenError,      // ファイル %s は開けません
+    ReadError,       // ストリームからの読み込みエラー
+    InvalidGraphic,  // ビットマップイメージが不正です
+    OutOfResources,  // システム リソースが足りません
+  };
+
+  static constexpr std::string_view kRangeError = "範囲チェックエラー";
+  static constexpr std::string_view kMemoTooLarge = "文字列の大きさが メモ の制限を越えました";
+  static constexpr std::string_view kFOpenErrorFormat = "ファイル %s は開けません";
+  static constexpr std::string_view kReadError = "ストリームからの読み込みエラー";
+  static constexpr std::string_view kInvalidGraphic = "ビットマップイメージが不正です";
+  static constexpr std::string_view kOutOfResources = "システム リソースが足りません";
+
+  Exception(Kind kind, const std::string& message);
+
+  static Exception Abort();
+  static Exception RangeError();
+  static Exception MemoTooLarge();
+  static Exception FOpenError(std::string_view fullPath);
+  static Exception ReadError();
+  static Exception InvalidGraphic();
+  static Exception OutOfResources();
+
+  Kind kind() const { return kind_; }
+  bool IsSilent() const { return kind_ == Kind::Abort; }
+
+ private:
+  Kind kind_;
+};
+
+}  // namespace vcl

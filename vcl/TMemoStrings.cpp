@@ -1,0 +1,63 @@
+#include "vcl/TMemoStrings.h"
+
+#include <cstring>
+#include <new>
+
+namespace vcl {
+
+TMemoStrings::TMemoStrings(std::size_t capacity) : capacity_(capacity) {}
+
+std::string TMemoStrings::Normalize(std::string_view text) {
+  std::string out(2 * text.size(), '\0');
+  bool lead = false;
+  const char* end = detail::NormalizeInto(text, out.data(), lead);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+void TMemoStrings::SetTextStr(std::string_view text) {
+  if (text.size() > capacity_) throw Exception::MemoTooLarge();
+  std::unique_ptr<char[]> fresh;
+  try {
+    fresh = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(2 * text.size(), 1));
+  } catch (const std::bad_alloc&) {
+    throw Exception::MemoTooLarge();
+  }
+  bool lead = false;
+  const auto newSize =
+      static_cast<std::size_t>(detail::NormalizeInto(text, fresh.get(), lead) - fresh.get());
+  if (newSize > capacity_) throw Exception::MemoTooLarge();
+
+  const std::string_view current = GetTextStr();
+  const std::string_view next(fresh.get(), newSize);
+  if (next == current) return;
+
+  const auto [a, b] = std::mismatch(current.begin(), current.end(), next.begin(), next.end());
+  changedFrom_ = std::min(changedFrom_, static_cast<std::size_t>(a - current.begin()));
+  data_ = std::move(fresh);
+  size_ = newSize;
+  allocated_ = std::max<std::size_t>(2 * text.size(), 1);
+  danglingLead_ = lead;
+  ++revision_;
+}
+
+void TMemoStrings::Reserve(std::size_t needed) {
+  // Grow geometrically, so that appending costs amortised constant time a byte.
+  std::size_t target = std::max(needed, allocated_ + allocated_ / 2 + 64);
+  std::unique_ptr<char[]> grown;
+  try {
+    grown = std::make_unique_for_overwrite<char[]>(target);
+  } catch (const std::bad_alloc&) {
+    target = needed;
+    try {
+      grown = std::make_unique_for_overwrite<char[]>(target);
+    } catch (const std::bad_alloc&) {
+      throw Exception::MemoTooLarge();
+    }
+  }
+  if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  allocated_ = target;
+}
+
+}  // namespace vcl

@@ -1,0 +1,117 @@
+// The text of a text view, as bytes of code page 932 with CR LF line breaks.
+//
+// Setting the whole text normalises its line breaks: a CR LF pair stays, every other CR
+// and every other LF becomes CR LF, and the byte after a lead byte is always that
+// character's second byte, never a line break. Setting a text equal to the current one
+// does nothing. A text that would not fit the view's capacity is refused with the
+// memo-capacity error and the view keeps what it had.
+//
+// Append(s) leaves exactly the text that SetTextStr(GetTextStr() + s) would, at a cost in
+// proportion to s instead of the whole text. The text view's rule only looks one byte
+// across the boundary in one case: a text that ends in a lead byte starting a character
+// takes the first appended byte as that character's second byte. A CR at the end of s
+// has no LF after it yet, so it becomes CR LF at once, as it would in the whole text.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vcl/Cp932.h"
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+class TMemoStrings {
+ public:
+  // 256 MiB of text. A view shows its text decoded, at most two bytes of UTF-16 per byte
+  // here, plus the widget's own layout data, so this keeps the largest text a view holds
+  // to a few hundred MiB of memory on an ordinary desktop, while a 4096 x 4096 height map
+  // (about 32 MiB of output) still fits many times over.
+  static constexpr std::size_t kDefaultCapacity = std::size_t{256} << 20;
+
+  explicit TMemoStrings(std::size_t capacity = kDefaultCapacity);
+  TMemoStrings(const TMemoStrings&) = delete;
+  TMemoStrings& operator=(const TMemoStrings&) = delete;
+
+  std::string_view GetTextStr() const { return {data_.get(), size_}; }
+  void SetTextStr(std::string_view text);
+  void Append(std::string_view s);
+
+  std::size_t Capacity() const { return capacity_; }
+  std::size_t Size() const { return size_; }
+
+  // Counts the changes of the text; it stays put when a set or append changed nothing.
+  std::uint64_t Revision() const { return revision_; }
+  // The first byte offset that changed since the last MarkShown(); Size() when none did.
+  std::size_t ChangedFrom() const { return std::min(changedFrom_, size_); }
+  void MarkShown() { changedFrom_ = size_; }
+
+  // The text view's rule applied to a whole text.
+  static std::string Normalize(std::string_view text);
+
+ private:
+  void Reserve(std::size_t needed);
+
+  std::size_t capacity_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t allocated_ = 0;
+  // The text ends in a lead byte that starts a character.
+  bool danglingLead_ = false;
+  std::uint64_t revision_ = 0;
+  std::size_t changedFrom_ = 0;
+};
+
+namespace detail {
+
+// Writes text through the text view's rule to out, which has room for 2 * text.size()
+// bytes, and returns the end written. lead tells on entry whether the text before ends in
+// a lead byte that starts a character, and on return the same of the result.
+inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  bool inLead = lead;
+  while (in != end) {
+    const auto b = static_cast<unsigned char>(*in++);
+    if (inLead) {
+      *out++ = static_cast<char>(b);
+      inLead = false;
+    } else if (b == kCR || b == kLF) {
+      *out++ = static_cast<char>(kCR);
+      *out++ = static_cast<char>(kLF);
+      if (b == kCR && in != end && static_cast<unsigned char>(*in) == kLF) ++in;
+    } else {
+      *out++ = static_cast<char>(b);
+      inLead = IsLeadByte(b);
+    }
+  }
+  lead = inLead;
+  return out;
+}
+
+}  // namespace detail
+
+inline void TMemoStrings::Append(std::string_view s) {
+  if (s.empty()) return;
+  // Every byte gives at least one byte, so the result is at least this long.
+  if (s.size() > capacity_ - size_) throw Exception::MemoTooLarge();
+  // And at most two bytes a byte (CR or LF alone becomes CR LF).
+  if (allocated_ - size_ < 2 * s.size()) Reserve(size_ + 2 * s.size());
+
+  bool lead = danglingLead_;
+  char* const base = data_.get();
+  const auto newSize =
+      static_cast<std::size_t>(detail::NormalizeInto(s, base + size_, lead) - base);
+  // Only now is the written tail taken into the text, so a refusal leaves it as it was.
+  if (newSize > capacity_) throw Exception::MemoTooLarge();
+  changedFrom_ = std::min(changedFrom_, danglingLead_ ? size_ - 1 : size_);
+  size_ = newSize;
+  danglingLead_ = lead;
+  ++revision_;
+}
+
+}  // namespace vcl
