@@ -1,5 +1,76 @@
+// Cells per second of "Make 3D Text" appending into the output view, and the same run
+// with every append done by setting the whole text anew.
 #include <benchmark/benchmark.h>
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+
+#include <string>
+
+#include "generator/Make3DText.h"
+#include "support/Cp932Text.h"
+
+namespace {
+
+// Rings around the centre, so the separation takes every value from 10 down to 2.
+vcl::TBitmap RingMap(int width, int height) {
+  vcl::TBitmap map(width, height);
+  for (int i = 0; i < height; ++i) {
+    std::uint8_t* row = map.ScanLine(i);
+    for (int j = 0; j < width; ++j) {
+      const long dy = i - height / 2;
+      const long dx = j - width / 2;
+      const auto d = static_cast<std::uint8_t>((dx * dx + dy * dy) / 97 % 256);
+      row[3 * j] = row[3 * j + 1] = row[3 * j + 2] = d;
+    }
+  }
+  return map;
 }
+
+const std::string& JapaneseText() {
+  static const std::string text = testing_support::Sjis(
+      "いろはにほへと　ちりぬるを\r\nわかよたれそ　つねならむ\r\n"
+      "うゐのおくやま　けふこえて\r\nあさきゆめみし　ゑひもせす\r\n");
+  return text;
+}
+
+void BM_Make3DText(benchmark::State& state) {
+  const vcl::TBitmap map =
+      RingMap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    vcl::TMemoStrings output;
+    output.SetTextStr("Memo_Output\r\n");
+    generator::Make3DText(map, JapaneseText(), output);
+    benchmark::DoNotOptimize(output.GetTextStr().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+BENCHMARK(BM_Make3DText)
+    ->Args({256, 256})
+    ->Args({1024, 1024})
+    ->Args({4096, 2048})
+    ->Unit(benchmark::kMillisecond);
+
+// Every append reads the whole text, concatenates and sets it: time grows with the square
+// of the output, so only small maps are measured.
+void BM_Make3DTextWholeTextAppend(benchmark::State& state) {
+  const vcl::TBitmap map =
+      RingMap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    vcl::TMemoStrings output;
+    output.SetTextStr("Memo_Output\r\n");
+    generator::Make3DTextWith(map, JapaneseText(), [&output](std::string_view bytes) {
+      std::string text(output.GetTextStr());
+      text += bytes;
+      output.SetTextStr(text);
+    });
+    benchmark::DoNotOptimize(output.GetTextStr().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+BENCHMARK(BM_Make3DTextWholeTextAppend)
+    ->Args({64, 64})
+    ->Args({128, 128})
+    ->Args({256, 256})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

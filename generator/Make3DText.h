@@ -2,10 +2,15 @@
 // text autostereogram, appended glyph by glyph to an output view.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "vcl/Cp932.h"
+#include "vcl/Exception.h"
 #include "vcl/TBitmap.h"
 #include "vcl/TMemoStrings.h"
 
@@ -38,5 +43,62 @@ inline constexpr std::array<int, 256> kSeparation = [] {
 // before the error stays.
 void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
                 vcl::TMemoStrings& output);
+
+// The same rows, handed one glyph (then one LF per row) at a time to append(bytes).
+template <class AppendFn>
+void Make3DTextWith(const vcl::TBitmap& heightMap, std::string_view textSource, AppendFn&& append);
+
+namespace detail {
+
+// A glyph of zero, one or two bytes, packed as first byte | second byte << 8 | size << 16.
+using Glyph = std::uint32_t;
+
+constexpr Glyph MakeGlyph(unsigned char first, unsigned char second, unsigned size) {
+  return Glyph{first} | Glyph{second} << 8 | Glyph{size} << 16;
+}
+
+inline constexpr Glyph kBlank = MakeGlyph(static_cast<unsigned char>(BlankGlyph[0]),
+                                          static_cast<unsigned char>(BlankGlyph[1]), 2);
+
+}  // namespace detail
+
+template <class AppendFn>
+void Make3DTextWith(const vcl::TBitmap& heightMap, std::string_view textSource, AppendFn&& append) {
+  using detail::Glyph;
+  const int width = heightMap.Width();
+  const int height = heightMap.Height();
+  std::vector<Glyph> rowBuffer(std::max(RowCapacity, static_cast<std::size_t>(width)));
+
+  const auto* text = reinterpret_cast<const unsigned char*>(textSource.data());
+  const std::size_t length = textSource.size();
+  std::size_t cursor = 1;  // 1-based byte position in the text source
+  for (int i = 0; i < height; ++i) {
+    const std::uint8_t* pixel = heightMap.ScanLine(i);
+    for (int j = 0; j < width; ++j) {
+      // Draw the next slice of at most two bytes; none when the text is empty.
+      if (length < cursor) cursor = 1;
+      Glyph glyph;
+      if (cursor < length) {
+        glyph = detail::MakeGlyph(text[cursor - 1], text[cursor], 2);
+      } else if (cursor == length) {
+        glyph = detail::MakeGlyph(text[cursor - 1], 0, 1);
+      } else {
+        throw vcl::Exception::RangeError();
+      }
+      cursor += 2;
+      if ((glyph & 0xFF) == vcl::kCR) glyph = detail::kBlank;
+
+      const int separation = j <= PatternPeriod ? PatternPeriod : kSeparation[pixel[0]];
+      const int k = j - separation;
+      if (k >= 0) glyph = rowBuffer[static_cast<std::size_t>(k)];
+      rowBuffer[static_cast<std::size_t>(j)] = glyph;
+
+      const char bytes[2] = {static_cast<char>(glyph & 0xFF), static_cast<char>(glyph >> 8 & 0xFF)};
+      append(std::string_view(bytes, glyph >> 16));
+      pixel += 3;
+    }
+    append(std::string_view("\n"));
+  }
+}
 
 }  // namespace generator

@@ -7,6 +7,7 @@
 
 #include "support/ReferenceText.h"
 #include "vcl/Exception.h"
+#include "vcl/TMemoAppender.h"
 
 namespace {
 
@@ -116,6 +117,35 @@ TEST(TMemoStrings, AppendEqualsSettingTheWholeText) {
       view.MarkShown();
       shown = expected;
     }
+  }
+}
+
+// The same through one appender kept alive over a whole run of appends.
+TEST(TMemoAppender, RunOfAppendsEqualsSettingTheWholeTextEachTime) {
+  const std::string alphabet =
+      "\r\n\x82\xE0\xA0\x40"
+      "a";
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    vcl::TMemoStrings view(40);
+    std::string expected;
+    {
+      vcl::TMemoAppender appender(view);
+      if (round % 2 == 0) appender.Reserve(random() % 30);
+      for (int step = 0; step < 12; ++step) {
+        std::string piece;
+        const std::size_t length = random() % 4;
+        for (std::size_t k = 0; k < length; ++k) piece += alphabet[random() % alphabet.size()];
+        const std::string next = ReferenceAppend(expected, piece);
+        if (next.size() > view.Capacity()) {
+          EXPECT_THROW(appender.Append(piece), vcl::Exception);
+        } else {
+          appender.Append(piece);
+          expected = next;
+        }
+      }
+    }
+    ASSERT_EQ(view.GetTextStr(), expected) << "round " << round;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "vcl/TMemoAppender.h"
+
 namespace vcl {
 
 TMemoStrings::TMemoStrings(std::size_t capacity) : capacity_(capacity) {}
@@ -41,6 +43,19 @@ void TMemoStrings::SetTextStr(std::string_view text) {
   ++revision_;
 }
 
+void TMemoStrings::Append(std::string_view s) {
+  TMemoAppender appender(*this);
+  appender.Append(s);
+}
+
+void TMemoStrings::CommitAppend(std::size_t newSize, bool danglingLead) {
+  if (newSize == size_) return;
+  changedFrom_ = std::min(changedFrom_, danglingLead_ ? size_ - 1 : size_);
+  size_ = newSize;
+  danglingLead_ = danglingLead;
+  ++revision_;
+}
+
 void TMemoStrings::Reserve(std::size_t needed) {
   // Grow geometrically, so that appending costs amortised constant time a byte.
   std::size_t target = std::max(needed, allocated_ + allocated_ / 2 + 64);
@@ -58,6 +73,36 @@ void TMemoStrings::Reserve(std::size_t needed) {
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
   allocated_ = target;
+}
+
+TMemoAppender::TMemoAppender(TMemoStrings& view)
+    : view_(view),
+      capacity_(view.capacity_),
+      base_(view.data_.get()),
+      out_(base_ + view.size_),
+      limit_(base_ + view.allocated_),
+      lead_(view.danglingLead_) {}
+
+void TMemoAppender::Reserve(std::size_t bytes) {
+  const auto size = static_cast<std::size_t>(out_ - base_);
+  bytes = std::min(bytes, capacity_ - size);
+  if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
+  try {
+    Grow(bytes);
+  } catch (const Exception&) {
+    // Only a hint: the appends themselves find out whether the text fits.
+  }
+}
+
+void TMemoAppender::Grow(std::size_t room) {
+  const auto size = static_cast<std::size_t>(out_ - base_);
+  // Every byte gives at least one byte, so the text would be at least this long.
+  if (room / 2 > capacity_ - size) throw Exception::MemoTooLarge();
+  view_.CommitAppend(size, lead_);
+  view_.Reserve(size + room);
+  base_ = view_.data_.get();
+  out_ = base_ + size;
+  limit_ = base_ + view_.allocated_;
 }
 
 }  // namespace vcl

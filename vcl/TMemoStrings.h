@@ -39,6 +39,7 @@ class TMemoStrings {
 
   std::string_view GetTextStr() const { return {data_.get(), size_}; }
   void SetTextStr(std::string_view text);
+  // Many appends in a row go faster through a TMemoAppender.
   void Append(std::string_view s);
 
   std::size_t Capacity() const { return capacity_; }
@@ -54,7 +55,10 @@ class TMemoStrings {
   static std::string Normalize(std::string_view text);
 
  private:
+  friend class TMemoAppender;
   void Reserve(std::size_t needed);
+  // Takes the text up to newSize, written past the old end, into the view.
+  void CommitAppend(std::size_t newSize, bool danglingLead);
 
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
@@ -94,24 +98,5 @@ inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
 }
 
 }  // namespace detail
-
-inline void TMemoStrings::Append(std::string_view s) {
-  if (s.empty()) return;
-  // Every byte gives at least one byte, so the result is at least this long.
-  if (s.size() > capacity_ - size_) throw Exception::MemoTooLarge();
-  // And at most two bytes a byte (CR or LF alone becomes CR LF).
-  if (allocated_ - size_ < 2 * s.size()) Reserve(size_ + 2 * s.size());
-
-  bool lead = danglingLead_;
-  char* const base = data_.get();
-  const auto newSize =
-      static_cast<std::size_t>(detail::NormalizeInto(s, base + size_, lead) - base);
-  // Only now is the written tail taken into the text, so a refusal leaves it as it was.
-  if (newSize > capacity_) throw Exception::MemoTooLarge();
-  changedFrom_ = std::min(changedFrom_, danglingLead_ ? size_ - 1 : size_);
-  size_ = newSize;
-  danglingLead_ = lead;
-  ++revision_;
-}
 
 }  // namespace vcl

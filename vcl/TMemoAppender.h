@@ -1,0 +1,57 @@
+// Appends many pieces to a text view in a row, each exactly as TMemoStrings::Append
+// would, but keeping the end of the text in registers between pieces. The view takes
+// the appended text when the appender is destroyed (also when an error ends the run),
+// so nothing may read the view while an appender on it is alive.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "vcl/Cp932.h"
+#include "vcl/Exception.h"
+#include "vcl/TMemoStrings.h"
+
+namespace vcl {
+
+class TMemoAppender {
+ public:
+  explicit TMemoAppender(TMemoStrings& view);
+  ~TMemoAppender() { view_.CommitAppend(static_cast<std::size_t>(out_ - base_), lead_); }
+  TMemoAppender(const TMemoAppender&) = delete;
+  TMemoAppender& operator=(const TMemoAppender&) = delete;
+
+  // Throws the memo-capacity error, leaving the text as it was before s, when s does
+  // not fit.
+  void Append(std::string_view s) {
+    // A whole double-byte character after a complete one, the common case, goes as it is.
+    if (s.size() == 2 && !lead_ && IsLeadByte(s[0]) && limit_ - out_ >= 2 &&
+        static_cast<std::size_t>(out_ + 2 - base_) <= capacity_) {
+      out_[0] = s[0];
+      out_[1] = s[1];
+      out_ += 2;
+      return;
+    }
+    if (static_cast<std::size_t>(limit_ - out_) < 2 * s.size()) Grow(2 * s.size());
+    bool lead = lead_;
+    char* const end = detail::NormalizeInto(s, out_, lead);
+    if (static_cast<std::size_t>(end - base_) > capacity_) throw Exception::MemoTooLarge();
+    out_ = end;
+    lead_ = lead;
+  }
+
+  // Makes room for about `bytes` more bytes at once (never more than the capacity
+  // allows), so that a long run of appends does not move the text again and again.
+  void Reserve(std::size_t bytes);
+
+ private:
+  void Grow(std::size_t room);
+
+  TMemoStrings& view_;
+  const std::size_t capacity_;
+  char* base_;
+  char* out_;
+  char* limit_;
+  bool lead_;
+};
+
+}  // namespace vcl
