@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "vcl/Cp932.h"
 #include "vcl/Exception.h"
@@ -67,7 +67,10 @@ void Make3DTextWith(const vcl::TBitmap& heightMap, std::string_view textSource, 
   using detail::Glyph;
   const int width = heightMap.Width();
   const int height = heightMap.Height();
-  std::vector<Glyph> rowBuffer(std::max(RowCapacity, static_cast<std::size_t>(width)));
+  // Every slot a row reads was written before in the same row, so the buffer needs no
+  // clearing; untouched slots then cost no memory traffic either.
+  const auto rowBuffer = std::make_unique_for_overwrite<Glyph[]>(
+      std::max(RowCapacity, static_cast<std::size_t>(width)));
 
   const auto* text = reinterpret_cast<const unsigned char*>(textSource.data());
   const std::size_t length = textSource.size();
