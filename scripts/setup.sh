@@ -5,7 +5,7 @@ set -euo pipefail
 
 VELDRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELDRIN_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++
   libgtest-dev libbenchmark-dev
   clang-format
 )
