@@ -31,16 +31,25 @@ const std::string& JapaneseText() {
   return text;
 }
 
-void BM_Make3DText(benchmark::State& state) {
+// Runs the generator over a W x H map into a fresh output view, once an iteration;
+// items are cells.
+template <class Generate>
+void MeasureCells(benchmark::State& state, Generate generate) {
   const vcl::TBitmap map =
       RingMap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     vcl::TMemoStrings output;
     output.SetTextStr("Memo_Output\r\n");
-    generator::Make3DText(map, JapaneseText(), output);
+    generate(map, output);
     benchmark::DoNotOptimize(output.GetTextStr().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_Make3DText(benchmark::State& state) {
+  MeasureCells(state, [](const vcl::TBitmap& map, vcl::TMemoStrings& output) {
+    generator::Make3DText(map, JapaneseText(), output);
+  });
 }
 BENCHMARK(BM_Make3DText)
     ->Args({256, 256})
@@ -51,19 +60,13 @@ BENCHMARK(BM_Make3DText)
 // Every append reads the whole text, concatenates and sets it: time grows with the square
 // of the output, so only small maps are measured.
 void BM_Make3DTextWholeTextAppend(benchmark::State& state) {
-  const vcl::TBitmap map =
-      RingMap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    vcl::TMemoStrings output;
-    output.SetTextStr("Memo_Output\r\n");
+  MeasureCells(state, [](const vcl::TBitmap& map, vcl::TMemoStrings& output) {
     generator::Make3DTextWith(map, JapaneseText(), [&output](std::string_view bytes) {
       std::string text(output.GetTextStr());
       text += bytes;
       output.SetTextStr(text);
     });
-    benchmark::DoNotOptimize(output.GetTextStr().data());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+  });
 }
 BENCHMARK(BM_Make3DTextWholeTextAppend)
     ->Args({64, 64})

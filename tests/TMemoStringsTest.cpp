@@ -24,6 +24,14 @@ void PrintTo(const LineBreakCase& c, std::ostream* os) {
   *os << testing::PrintToString(c.text) << " -> " << testing::PrintToString(c.normalised);
 }
 
+// A byte string of up to maxLength bytes drawn from alphabet.
+std::string RandomPiece(std::mt19937& random, const std::string& alphabet, std::size_t maxLength) {
+  std::string piece;
+  const std::size_t length = random() % (maxLength + 1);
+  for (std::size_t k = 0; k < length; ++k) piece += alphabet[random() % alphabet.size()];
+  return piece;
+}
+
 class SetTextStrTest : public testing::TestWithParam<LineBreakCase> {};
 
 TEST_P(SetTextStrTest, NormalisesLineBreaks) {
@@ -100,9 +108,7 @@ TEST(TMemoStrings, AppendEqualsSettingTheWholeText) {
     std::string shown;
     const int steps = 1 + static_cast<int>(random() % 8);
     for (int step = 0; step < steps; ++step) {
-      std::string piece;
-      const std::size_t length = random() % 6;
-      for (std::size_t k = 0; k < length; ++k) piece += alphabet[random() % alphabet.size()];
+      const std::string piece = RandomPiece(random, alphabet, 5);
       if (random() % 10 == 0) {
         view.SetTextStr(piece);
         expected = ReferenceNormalize(piece);
@@ -133,9 +139,7 @@ TEST(TMemoAppender, RunOfAppendsEqualsSettingTheWholeTextEachTime) {
       vcl::TMemoAppender appender(view);
       if (round % 2 == 0) appender.Reserve(random() % 30);
       for (int step = 0; step < 12; ++step) {
-        std::string piece;
-        const std::size_t length = random() % 4;
-        for (std::size_t k = 0; k < length; ++k) piece += alphabet[random() % alphabet.size()];
+        const std::string piece = RandomPiece(random, alphabet, 3);
         const std::string next = ReferenceAppend(expected, piece);
         if (next.size() > view.Capacity()) {
           EXPECT_THROW(appender.Append(piece), vcl::Exception);

@@ -34,8 +34,10 @@ void TMemoStrings::SetTextStr(std::string_view text) {
   const std::string_view next(fresh.get(), newSize);
   if (next == current) return;
 
-  const auto [a, b] = std::mismatch(current.begin(), current.end(), next.begin(), next.end());
-  changedFrom_ = std::min(changedFrom_, static_cast<std::size_t>(a - current.begin()));
+  const auto firstDifference =
+      std::mismatch(current.begin(), current.end(), next.begin(), next.end()).first;
+  changedFrom_ =
+      std::min(changedFrom_, static_cast<std::size_t>(firstDifference - current.begin()));
   data_ = std::move(fresh);
   size_ = newSize;
   allocated_ = std::max<std::size_t>(2 * text.size(), 1);
@@ -73,36 +75,6 @@ void TMemoStrings::Reserve(std::size_t needed) {
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
   allocated_ = target;
-}
-
-TMemoAppender::TMemoAppender(TMemoStrings& view)
-    : view_(view),
-      capacity_(view.capacity_),
-      base_(view.data_.get()),
-      out_(base_ + view.size_),
-      limit_(base_ + view.allocated_),
-      lead_(view.danglingLead_) {}
-
-void TMemoAppender::Reserve(std::size_t bytes) {
-  const auto size = static_cast<std::size_t>(out_ - base_);
-  bytes = std::min(bytes, capacity_ - size);
-  if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
-  try {
-    Grow(bytes);
-  } catch (const Exception&) {
-    // Only a hint: the appends themselves find out whether the text fits.
-  }
-}
-
-void TMemoAppender::Grow(std::size_t room) {
-  const auto size = static_cast<std::size_t>(out_ - base_);
-  // Every byte gives at least one byte, so the text would be at least this long.
-  if (room / 2 > capacity_ - size) throw Exception::MemoTooLarge();
-  view_.CommitAppend(size, lead_);
-  view_.Reserve(size + room);
-  base_ = view_.data_.get();
-  out_ = base_ + size;
-  limit_ = base_ + view_.allocated_;
 }
 
 }  // namespace vcl
