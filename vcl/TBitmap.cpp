@@ -1,10 +1,12 @@
 #include "vcl/TBitmap.h"
 
+#include <algorithm>
 #include <cassert>
-#include <limits>
 #include <new>
 
+#include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
+#include "vcl/ReadWholeFile.h"
 
 namespace vcl {
 
@@ -12,15 +14,18 @@ std::size_t TBitmap::StrideFor(int width) {
   return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
 }
 
-TBitmap::TBitmap(int width, int height) {
+TBitmap::TBitmap(int width, int height, std::size_t maxPixelBytes)
+    : TBitmap(width, height, Uninitialized::kTag, maxPixelBytes) {
+  std::fill(bits_.begin(), bits_.end(), std::uint8_t{0});
+}
+
+TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes) {
   if (width < 0 || height < 0) throw Exception::InvalidGraphic();
   const std::size_t stride = StrideFor(width);
   const auto rows = static_cast<std::size_t>(height);
-  if (rows != 0 && stride > std::numeric_limits<std::ptrdiff_t>::max() / rows) {
-    throw Exception::OutOfResources();
-  }
+  if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
-    bits_.assign(stride * rows, 0);
+    bits_.resize(stride * rows);
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
   } catch (const std::length_error&) {
@@ -29,6 +34,11 @@ TBitmap::TBitmap(int width, int height) {
   width_ = width;
   height_ = height;
   stride_ = stride;
+}
+
+void TBitmap::LoadFromFile(const std::string& path) {
+  const FileContent file = ReadWholeFile(path);
+  *this = ReadBmp(file);
 }
 
 std::uint8_t* TBitmap::ScanLine(int i) {

@@ -4,15 +4,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "vcl/DefaultInitAllocator.h"
 
 namespace vcl {
 
 class TBitmap {
  public:
+  // The largest pixel data a bitmap takes: 1 GiB, a 24-bit image of about 18,900 x 18,900.
+  // Its 3D text (two bytes a pixel) would be over twice what a text view can hold, so no
+  // larger height map could ever be used whole.
+  static constexpr std::size_t kMaxPixelBytes = std::size_t{1} << 30;
+
   TBitmap() = default;
-  // Throws the out-of-resources error when the size cannot be had.
-  TBitmap(int width, int height);
+  // A black bitmap. Throws the out-of-resources error when its pixel data would take
+  // more than maxPixelBytes or cannot be had.
+  TBitmap(int width, int height, std::size_t maxPixelBytes = kMaxPixelBytes);
+
+  // The same, but with the pixel bytes left unset, for a writer that sets every byte of
+  // every row, padding included.
+  enum class Uninitialized { kTag };
+  TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes = kMaxPixelBytes);
+
+  // Loads a BMP file (see ReadBmp), as 24 bits a pixel. Throws the file-open error, with
+  // the full path, when the file cannot be opened, and the reader's errors; on any error
+  // the bitmap keeps what it had.
+  void LoadFromFile(const std::string& path);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -33,7 +52,7 @@ class TBitmap {
   int width_ = 0;
   int height_ = 0;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t> bits_;
+  std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> bits_;
 };
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "vcl/ReadWholeFile.h"
 #include "vcl/TMemoAppender.h"
 
 namespace vcl {
@@ -43,6 +44,11 @@ void TMemoStrings::SetTextStr(std::string_view text) {
   allocated_ = std::max<std::size_t>(2 * text.size(), 1);
   danglingLead_ = lead;
   ++revision_;
+}
+
+void TMemoStrings::LoadFromFile(const std::string& path) {
+  const FileContent file = ReadWholeFile(path);
+  SetTextStr(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
 void TMemoStrings::Append(std::string_view s) {

@@ -41,6 +41,10 @@ class TMemoStrings {
   void SetTextStr(std::string_view text);
   // Many appends in a row go faster through a TMemoAppender.
   void Append(std::string_view s);
+  // Sets the whole content of the file at path, byte for byte, as the text. Throws the
+  // file-open error (with the full path) when it cannot be opened; on any error the
+  // text stays as it was.
+  void LoadFromFile(const std::string& path);
 
   std::size_t Capacity() const { return capacity_; }
   std::size_t Size() const { return size_; }

@@ -1,0 +1,375 @@
+#include "vcl/BmpReader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::size_t kFileHeaderSize = 14;
+
+// Bounded little-endian reads of the file.
+class FileBytes {
+ public:
+  explicit FileBytes(std::span<const std::uint8_t> data) : data_(data) {}
+
+  std::size_t Size() const { return data_.size(); }
+  bool Has(std::size_t offset, std::size_t count) const {
+    return offset <= data_.size() && count <= data_.size() - offset;
+  }
+  // Throws the read error when the file ends before offset + count.
+  void Need(std::size_t offset, std::size_t count) const {
+    if (!Has(offset, count)) throw Exception::ReadError();
+  }
+  const std::uint8_t* At(std::size_t offset) const { return data_.data() + offset; }
+  std::uint16_t U16(std::size_t offset) const {
+    Need(offset, 2);
+    return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
+  }
+  std::uint32_t U32(std::size_t offset) const {
+    Need(offset, 4);
+    return static_cast<std::uint32_t>(data_[offset]) |
+           static_cast<std::uint32_t>(data_[offset + 1]) << 8 |
+           static_cast<std::uint32_t>(data_[offset + 2]) << 16 |
+           static_cast<std::uint32_t>(data_[offset + 3]) << 24;
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+};
+
+// A colour as it stands in a 24-bit row: blue, green, red.
+struct Bgr {
+  std::uint8_t b = 0, g = 0, r = 0;
+};
+
+// One colour channel of a 16- or 32-bit pixel: its mask, widened or narrowed to 8 bits
+// by round(v * 255 / (2^n - 1)).
+class Channel {
+ public:
+  Channel() = default;
+  // mask must be contiguous (or 0, which gives a channel that is always 0).
+  explicit Channel(std::uint32_t mask) : mask_(mask) {
+    if (mask == 0) return;
+    shift_ = std::countr_zero(mask);
+    bits_ = std::popcount(mask);
+    if (bits_ != 8 && bits_ <= 16) {
+      table_.resize(std::size_t{1} << bits_);
+      for (std::uint32_t v = 0; v < table_.size(); ++v) table_[v] = Scale(v);
+    }
+  }
+
+  static bool Contiguous(std::uint32_t mask) {
+    if (mask == 0) return true;
+    const std::uint32_t low = mask >> std::countr_zero(mask);
+    return (low & (low + 1)) == 0;
+  }
+
+  std::uint8_t operator()(std::uint32_t pixel) const {
+    if (mask_ == 0) return 0;
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    if (bits_ == 8) return static_cast<std::uint8_t>(v);
+    if (!table_.empty()) return table_[v];
+    return Scale(v);
+  }
+
+ private:
+  std::uint8_t Scale(std::uint32_t v) const {
+    const std::uint64_t max = (std::uint64_t{1} << bits_) - 1;
+    return static_cast<std::uint8_t>((std::uint64_t{v} * 510 + max) / (2 * max));
+  }
+
+  std::uint32_t mask_ = 0;
+  int shift_ = 0;
+  int bits_ = 0;
+  std::vector<std::uint8_t> table_;
+};
+
+struct Layout {
+  int width = 0;
+  int height = 0;  // rows, always positive
+  bool topDown = false;
+  int bitCount = 0;
+  std::uint32_t compression = kBiRgb;
+  std::array<Bgr, 256> palette{};  // entries past the table stay black
+  Channel red, green, blue;
+  std::size_t pixelOffset = 0;
+
+  int BitmapRow(int fileRow) const { return topDown ? fileRow : height - 1 - fileRow; }
+};
+
+bool Accepted(std::uint32_t compression, int bitCount, bool os2) {
+  switch (compression) {
+    case kBiRgb:
+      return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 ||
+             (!os2 && (bitCount == 16 || bitCount == 32));
+    case kBiRle8:
+      return !os2 && bitCount == 8;
+    case kBiRle4:
+      return !os2 && bitCount == 4;
+    case kBiBitfields:
+      return !os2 && (bitCount == 16 || bitCount == 32);
+    default:
+      return false;
+  }
+}
+
+Layout ReadLayout(const FileBytes& file) {
+  if (file.At(0)[0] != 'B' || file.At(0)[1] != 'M') throw Exception::InvalidGraphic();
+  const std::uint32_t dataOffset = file.U32(10);
+  const std::uint32_t headerSize = file.U32(14);
+  switch (headerSize) {
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+      break;
+    default:
+      throw Exception::InvalidGraphic();
+  }
+  file.Need(kFileHeaderSize, headerSize);
+
+  Layout layout;
+  const bool os2 = headerSize == 12;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  unsigned planes = 0;
+  std::uint32_t colorsUsed = 0;
+  if (os2) {
+    width = file.U16(18);
+    height = file.U16(20);
+    planes = file.U16(22);
+    layout.bitCount = file.U16(24);
+  } else {
+    width = static_cast<std::int32_t>(file.U32(18));
+    height = static_cast<std::int32_t>(file.U32(22));
+    planes = file.U16(26);
+    layout.bitCount = file.U16(28);
+    layout.compression = file.U32(30);
+    colorsUsed = file.U32(46);
+  }
+  if (planes != 1) throw Exception::InvalidGraphic();
+  if (width <= 0 || height == 0) throw Exception::InvalidGraphic();
+  if (!Accepted(layout.compression, layout.bitCount, os2)) throw Exception::InvalidGraphic();
+  layout.topDown = height < 0;
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height < 0 ? -height : height);  // |INT32_MIN| fits int64
+
+  // Bit masks: after a 40-byte header, or inside the larger ones.
+  std::size_t tableStart = kFileHeaderSize + headerSize;
+  std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+  if (layout.bitCount == 32) {
+    masks[0] = 0xFF0000;
+    masks[1] = 0x00FF00;
+    masks[2] = 0x0000FF;
+  }
+  if (layout.compression == kBiBitfields) {
+    const std::size_t at = kFileHeaderSize + 40;
+    for (int c = 0; c < 3; ++c) masks[c] = file.U32(at + 4 * static_cast<std::size_t>(c));
+    if (headerSize == 40) tableStart += 12;
+    const std::uint64_t pixelMax = (std::uint64_t{1} << layout.bitCount) - 1;
+    for (std::uint32_t mask : masks) {
+      if (!Channel::Contiguous(mask) || mask > pixelMax) throw Exception::InvalidGraphic();
+    }
+  }
+  if (layout.bitCount == 16 || layout.bitCount == 32) {
+    layout.red = Channel(masks[0]);
+    layout.green = Channel(masks[1]);
+    layout.blue = Channel(masks[2]);
+  }
+
+  // The colour table.
+  const bool indexed = layout.bitCount <= 8;
+  const std::uint64_t maxEntries = indexed ? std::uint64_t{1} << layout.bitCount : 256;
+  std::uint64_t entries = colorsUsed != 0 ? colorsUsed : indexed ? maxEntries : 0;
+  if (entries > maxEntries) throw Exception::InvalidGraphic();
+  const std::size_t entrySize = os2 ? 3 : 4;
+  if (dataOffset >= tableStart) {
+    entries = std::min<std::uint64_t>(entries, (dataOffset - tableStart) / entrySize);
+    layout.pixelOffset = dataOffset;
+  } else {
+    layout.pixelOffset = tableStart + entries * entrySize;
+  }
+  file.Need(tableStart, entries * entrySize);
+  if (indexed) {
+    for (std::size_t i = 0; i < entries; ++i) {
+      const std::uint8_t* entry = file.At(tableStart + i * entrySize);
+      layout.palette[i] = {entry[0], entry[1], entry[2]};
+    }
+  }
+  return layout;
+}
+
+void ZeroPadding(TBitmap& bitmap) {
+  const std::size_t used = 3 * static_cast<std::size_t>(bitmap.Width());
+  const std::size_t padding = bitmap.RowStride() - used;
+  if (padding == 0) return;
+  for (int y = 0; y < bitmap.Height(); ++y) std::memset(bitmap.ScanLine(y) + used, 0, padding);
+}
+
+void PutColor(std::uint8_t* out, const Bgr& c) {
+  out[0] = c.b;
+  out[1] = c.g;
+  out[2] = c.r;
+}
+
+void DecodeIndexedRow(const Layout& layout, const std::uint8_t* in, std::uint8_t* out) {
+  const int bits = layout.bitCount;
+  const unsigned perByte = 8 / static_cast<unsigned>(bits);
+  const unsigned mask = (1u << bits) - 1;
+  for (int x = 0; x < layout.width; ++x, out += 3) {
+    const auto ux = static_cast<unsigned>(x);
+    const unsigned byte = in[ux / perByte];
+    const unsigned shift = 8 - static_cast<unsigned>(bits) * (ux % perByte + 1);
+    PutColor(out, layout.palette[(byte >> shift) & mask]);
+  }
+}
+
+void Decode8Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out) {
+  for (int x = 0; x < layout.width; ++x, out += 3) PutColor(out, layout.palette[in[x]]);
+}
+
+template <int kBytes>
+void DecodeMaskedRow(const Layout& layout, const std::uint8_t* in, std::uint8_t* out) {
+  for (int x = 0; x < layout.width; ++x, in += kBytes, out += 3) {
+    std::uint32_t pixel = 0;
+    for (int k = 0; k < kBytes; ++k) pixel |= static_cast<std::uint32_t>(in[k]) << (8 * k);
+    out[0] = layout.blue(pixel);
+    out[1] = layout.green(pixel);
+    out[2] = layout.red(pixel);
+  }
+}
+
+void Decode32Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out) {
+  for (int x = 0; x < layout.width; ++x, in += 4, out += 3) {
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+  }
+}
+
+TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
+  const std::uint64_t rowBytes =
+      (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitCount) +
+       31) /
+      32 * 4;
+  const std::uint64_t dataBytes = rowBytes * static_cast<std::uint64_t>(layout.height);
+  // The pixels must all be in the file before anything is allocated for them.
+  if (!file.Has(layout.pixelOffset, dataBytes)) throw Exception::ReadError();
+
+  TBitmap bitmap(layout.width, layout.height, TBitmap::Uninitialized::kTag, maxPixelBytes);
+  const bool plain32 = layout.bitCount == 32 && layout.red(0xFF0000) == 0xFF &&
+                       layout.red(0x00FFFF) == 0 && layout.green(0x00FF00) == 0xFF &&
+                       layout.green(0xFF00FF) == 0 && layout.blue(0x0000FF) == 0xFF &&
+                       layout.blue(0xFFFF00) == 0;
+  const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
+  for (int r = 0; r < layout.height; ++r) {
+    const std::uint8_t* in = file.At(layout.pixelOffset + static_cast<std::size_t>(r) * rowBytes);
+    std::uint8_t* out = bitmap.ScanLine(layout.BitmapRow(r));
+    switch (layout.bitCount) {
+      case 1:
+      case 4:
+        DecodeIndexedRow(layout, in, out);
+        break;
+      case 8:
+        Decode8Row(layout, in, out);
+        break;
+      case 16:
+        DecodeMaskedRow<2>(layout, in, out);
+        break;
+      case 24:
+        std::memcpy(out, in, used);
+        break;
+      case 32:
+        plain32 ? Decode32Row(layout, in, out) : DecodeMaskedRow<4>(layout, in, out);
+        break;
+    }
+  }
+  ZeroPadding(bitmap);
+  return bitmap;
+}
+
+// RLE8 and RLE4: runs, absolute runs, end of line, end of bitmap and delta. Pixels the
+// stream never sets keep colour-table entry 0.
+TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
+  const bool four = layout.compression == kBiRle4;
+  TBitmap bitmap(layout.width, layout.height, TBitmap::Uninitialized::kTag, maxPixelBytes);
+  for (int y = 0; y < layout.height; ++y) {
+    std::uint8_t* out = bitmap.ScanLine(y);
+    for (int x = 0; x < layout.width; ++x) PutColor(out + 3 * x, layout.palette[0]);
+  }
+  ZeroPadding(bitmap);
+
+  const auto width = static_cast<std::uint64_t>(layout.width);
+  const auto height = static_cast<std::uint64_t>(layout.height);
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;  // file row, 0 first
+  std::size_t pos = layout.pixelOffset;
+  auto put = [&](unsigned index) {
+    PutColor(bitmap.ScanLine(layout.BitmapRow(static_cast<int>(y))) + 3 * x, layout.palette[index]);
+    ++x;
+  };
+  auto fits = [&](std::uint64_t count) { return y < height && count <= width - x; };
+  for (;;) {
+    file.Need(pos, 2);
+    const unsigned first = file.At(pos)[0];
+    const unsigned second = file.At(pos)[1];
+    pos += 2;
+    if (first > 0) {  // a run of `first` pixels
+      if (!fits(first)) throw Exception::InvalidGraphic();
+      for (unsigned k = 0; k < first; ++k) {
+        put(four ? (k % 2 == 0 ? second >> 4 : second & 0x0F) : second);
+      }
+    } else if (second == 0) {  // end of line
+      if (y >= height) throw Exception::InvalidGraphic();
+      x = 0;
+      ++y;
+    } else if (second == 1) {  // end of bitmap
+      break;
+    } else if (second == 2) {  // delta
+      file.Need(pos, 2);
+      x += file.At(pos)[0];
+      y += file.At(pos)[1];
+      pos += 2;
+      if (x > width || y >= height) throw Exception::InvalidGraphic();
+    } else {  // an absolute run of `second` pixels, padded to a 16-bit boundary
+      const std::size_t bytes = four ? (second + 1) / 2 : second;
+      file.Need(pos, bytes + bytes % 2);
+      if (!fits(second)) throw Exception::InvalidGraphic();
+      const std::uint8_t* in = file.At(pos);
+      for (unsigned k = 0; k < second; ++k) {
+        put(four ? (k % 2 == 0 ? in[k / 2] >> 4 : in[k / 2] & 0x0F) : in[k]);
+      }
+      pos += bytes + bytes % 2;
+    }
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes) {
+  if (data.empty()) return TBitmap();
+  if (data.size() < kFileHeaderSize) throw Exception::ReadError();
+  const FileBytes file(data);
+  const Layout layout = ReadLayout(file);
+  if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
+    return DecodeRle(file, layout, maxPixelBytes);
+  }
+  return DecodeUncompressed(file, layout, maxPixelBytes);
+}
+
+}  // namespace vcl

@@ -1,0 +1,33 @@
+// Reads a Windows BMP file into a 24-bit bitmap of true colours.
+//
+// Accepted: 1, 4 and 8 bits with a colour table; 16 and 32 bits plain (5-5-5 and 8-8-8)
+// or with any contiguous bit masks; 24 bits; RLE8 and RLE4; the 12-byte OS/2 header and
+// the Windows headers of 40, 52, 56, 108 and 124 bytes; bottom-up and top-down rows.
+//
+// Decisions where files leave room:
+// - A palette index beyond the colour table gives black.
+// - Pixels an RLE stream never sets take colour-table entry 0. A run, a delta or an
+//   end-of-line that would leave the image is invalid data.
+// - Channels of n bits become round(v * 255 / (2^n - 1)); a channel without mask bits is 0.
+//   Alpha is ignored.
+// - Pixels start at the file header's data offset; a colour table that offset cuts short
+//   has only the entries before it.
+// - The image size in the header (biSizeImage) and the file size field are not used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "vcl/TBitmap.h"
+
+namespace vcl {
+
+// Throws Exception: ReadError when the file has 1 to 13 bytes or ends before its header,
+// colour table or pixels do; InvalidGraphic for anything that is not a BMP of an accepted
+// layout; OutOfResources when the 24-bit image would need more than maxPixelBytes. A file
+// of no bytes gives an empty bitmap.
+TBitmap ReadBmp(std::span<const std::uint8_t> file,
+                std::size_t maxPixelBytes = TBitmap::kMaxPixelBytes);
+
+}  // namespace vcl
