@@ -8,6 +8,8 @@ VELDRIN_PACKAGES=(
   cmake ninja-build g++
   libgtest-dev libbenchmark-dev
   clang-format
+  clang libclang-rt-14-dev
+  qt6-base-dev
 )
 
 veldrin_install_missing() {
