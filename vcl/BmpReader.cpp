@@ -162,11 +162,12 @@ Layout ReadLayout(const FileBytes& file) {
     colorsUsed = file.U32(46);
   }
   if (planes != 1) throw Exception::InvalidGraphic();
-  if (width <= 0 || height == 0) throw Exception::InvalidGraphic();
+  // A top-down image of 2^31 rows has a row count no int holds.
+  if (width <= 0 || height == 0 || height == INT32_MIN) throw Exception::InvalidGraphic();
   if (!Accepted(layout.compression, layout.bitCount, os2)) throw Exception::InvalidGraphic();
   layout.topDown = height < 0;
   layout.width = static_cast<int>(width);
-  layout.height = static_cast<int>(height < 0 ? -height : height);  // |INT32_MIN| fits int64
+  layout.height = static_cast<int>(height < 0 ? -height : height);
 
   // Bit masks: after a 40-byte header, or inside the larger ones.
   std::size_t tableStart = kFileHeaderSize + headerSize;

@@ -1,0 +1,98 @@
+#include "support/BmpBuilder.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+void Put16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8 & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string MakeBmp(const BmpSpec& spec) {
+  std::string info;
+  Put32(info, spec.headerSize);
+  if (spec.headerSize == 12) {
+    Put16(info, static_cast<std::uint32_t>(spec.width));
+    Put16(info, static_cast<std::uint32_t>(spec.height));
+    Put16(info, spec.planes);
+    Put16(info, spec.bitCount);
+  } else {
+    Put32(info, static_cast<std::uint32_t>(spec.width));
+    Put32(info, static_cast<std::uint32_t>(spec.height));
+    Put16(info, spec.planes);
+    Put16(info, spec.bitCount);
+    Put32(info, spec.compression);
+    Put32(info, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put32(info, 2835);
+    Put32(info, 2835);
+    Put32(info, spec.colorsUsed);
+    Put32(info, 0);
+    if (spec.headerSize > 40 && spec.masks) {
+      for (std::uint32_t mask : *spec.masks) Put32(info, mask);
+    }
+    // A header size no real header has is only written, not filled.
+    if (spec.headerSize <= 124) info.resize(spec.headerSize, '\0');
+    if (spec.headerSize == 40 && spec.masks) {
+      for (std::uint32_t mask : *spec.masks) Put32(info, mask);
+    }
+  }
+  for (std::uint32_t color : spec.palette) {
+    info += static_cast<char>(color & 0xFF);
+    info += static_cast<char>(color >> 8 & 0xFF);
+    info += static_cast<char>(color >> 16 & 0xFF);
+    if (spec.headerSize != 12) info += '\0';
+  }
+  info.append(spec.gap, '\0');
+
+  const auto offset = static_cast<std::uint32_t>(14 + info.size());
+  std::string file = "BM";
+  Put32(file, static_cast<std::uint32_t>(offset + spec.pixels.size()));
+  Put32(file, 0);
+  Put32(file, spec.dataOffset.value_or(offset));
+  return file + info + spec.pixels;
+}
+
+namespace {
+
+// One temporary folder for the test process, removed when it ends.
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = (std::filesystem::temp_directory_path() / "veldrin-test-XXXXXX").string();
+    if (::mkdtemp(path_.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+std::string WriteTempFile(const std::string& name, const std::string& bytes) {
+  static const TempFolder folder;
+  const std::string path = folder.path() + "/" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+}  // namespace testing_support
