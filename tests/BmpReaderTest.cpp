@@ -14,6 +14,12 @@ using testing_support::BmpSpec;
 using testing_support::MakeBmp;
 using Kind = vcl::Exception::Kind;
 
+// The bytes of a string literal, NUL bytes included (not the terminating one).
+template <std::size_t N>
+std::string B(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
+
 vcl::TBitmap Read(const std::string& file,
                   std::size_t maxPixelBytes = vcl::TBitmap::kMaxPixelBytes) {
   return vcl::ReadBmp({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
@@ -86,7 +92,7 @@ BmpSpec With(BmpSpec spec, void (*change)(BmpSpec&)) {
   return spec;
 }
 
-const BmpSpec kGood = Rgb24(1, 1, std::string("\1\2\3\0", 4));
+const BmpSpec kGood = Rgb24(1, 1, B("\1\2\3\0"));
 const std::string kGoodFile = MakeBmp(kGood);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,23 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                              })),
                 Kind::ReadError},
         // RLE data can be short for any size, so the size itself is refused.
-        BadFile{"HugeRle", MakeBmp(Pal8({0}, 1, std::string("\0\1", 2), 0x7FFFFFFF, 0x7FFFFFFF)),
+        BadFile{"HugeRle", MakeBmp(Pal8({0}, 1, B("\0\1"), 0x7FFFFFFF, 0x7FFFFFFF)),
                 Kind::OutOfResources},
-        BadFile{"MostNegativeHeightRle",
-                MakeBmp(Pal8({0}, 1, std::string("\0\1", 2), 1, INT32_MIN)),
+        BadFile{"MostNegativeHeightRle", MakeBmp(Pal8({0}, 1, B("\0\1"), 1, INT32_MIN)),
                 Kind::InvalidGraphic}),
     [](const testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST(ReadBmp, SizeOverTheLimitIsOutOfResources) {
-  const std::string file = MakeBmp(Pal8({0}, 1, std::string("\0\1", 2), 100, 100));
+  const std::string file = MakeBmp(Pal8({0}, 1, B("\0\1"), 100, 100));
   EXPECT_EQ(ErrorOf(file, 100 * 300 - 1), Kind::OutOfResources);
   EXPECT_EQ(Read(file, 100 * 300).Width(), 100);
 }
 
 TEST(ReadBmp, TwentyFourBitsRowsBottomUpAndTopDownGiveTheSameImage) {
   // Two rows of two pixels, each row padded to 8 bytes; bottom row first.
-  const std::string bottomUp = std::string("\x01\x02\x03\x04\x05\x06\0\0", 8) +
-                               std::string("\x11\x12\x13\x14\x15\x16\0\0", 8);
+  const std::string bottomUp =
+      B("\x01\x02\x03\x04\x05\x06\0\0") + B("\x11\x12\x13\x14\x15\x16\0\0");
   const std::string topDown = bottomUp.substr(8) + bottomUp.substr(0, 8);
   const std::vector<std::uint32_t> expected = {0x131211, 0x161514, 0x030201, 0x060504};
   EXPECT_EQ(Colors(Read(MakeBmp(Rgb24(2, 2, bottomUp)))), expected);
@@ -198,7 +203,7 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
   one.width = 10;
   one.bitCount = 1;
   one.palette = {0x0000FF, 0xFF0000};
-  one.pixels = std::string("\xA5\xC0\0\0", 4);  // 1010 0101 11
+  one.pixels = B("\xA5\xC0\0\0");  // 1010 0101 11
   EXPECT_EQ(Colors(Read(MakeBmp(one))),
             (std::vector<std::uint32_t>{0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000,
                                         0x0000FF, 0xFF0000, 0xFF0000, 0xFF0000}));
@@ -208,7 +213,7 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
   four.bitCount = 4;
   four.palette = {0x102030, 0x405060};
   four.colorsUsed = 2;
-  four.pixels = std::string("\x01\xF0\0\0", 4);  // indices 0, 1, 15 (beyond the table)
+  four.pixels = B("\x01\xF0\0\0");  // indices 0, 1, 15 (beyond the table)
   EXPECT_EQ(Colors(Read(MakeBmp(four))), (std::vector<std::uint32_t>{0x102030, 0x405060, 0}));
 
   // OS/2 header: three-byte table entries.
@@ -218,12 +223,12 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
   os2.bitCount = 8;
   os2.palette.assign(256, 0);
   os2.palette[7] = 0xABCDEF;
-  os2.pixels = std::string("\x07\x00\0\0", 4);
+  os2.pixels = B("\x07\x00\0\0");
   EXPECT_EQ(Colors(Read(MakeBmp(os2))), (std::vector<std::uint32_t>{0xABCDEF, 0}));
 }
 
 TEST(ReadBmp, PixelsStartAtTheDataOffset) {
-  BmpSpec spec = Pal8({0x112233, 0x445566}, 0, std::string("\x01\0\0\0", 4), 1, 1);
+  BmpSpec spec = Pal8({0x112233, 0x445566}, 0, B("\x01\0\0\0"), 1, 1);
   spec.gap = 6;
   EXPECT_EQ(Colors(Read(MakeBmp(spec))), (std::vector<std::uint32_t>{0x445566}));
 }
@@ -282,14 +287,13 @@ const std::vector<std::uint32_t> kRlePalette = {0x000001, 0x0000AA, 0x0000BB, 0x
 
 TEST(ReadBmp, Rle8RunsAbsoluteRunsLineEndsAndDeltas) {
   // Bottom-up 4 x 3; file row 0 is the bottom row.
-  const std::string rle = std::string(
-      "\x01\x01"                  // one pixel of index 1
-      "\x00\x03\x02\x03\x01\x00"  // absolute 2 3 1, padded
-      "\x00\x00"                  // end of line -> row 1, x 0
-      "\x00\x02\x02\x01"          // delta: x 2, row 2
-      "\x02\x03"                  // two pixels of index 3
-      "\x00\x01",                 // end of bitmap
-      20);
+  const std::string rle =
+      B("\x01\x01"                  // one pixel of index 1
+        "\x00\x03\x02\x03\x01\x00"  // absolute 2 3 1, padded
+        "\x00\x00"                  // end of line -> row 1, x 0
+        "\x00\x02\x02\x01"          // delta: x 2, row 2
+        "\x02\x03"                  // two pixels of index 3
+        "\x00\x01");                // end of bitmap
   const vcl::TBitmap bitmap = Read(MakeBmp(Pal8(kRlePalette, 1, rle, 4, 3)));
   // Unset pixels take entry 0. Rows top to bottom: file row 2, 1, 0.
   EXPECT_EQ(Colors(bitmap), (std::vector<std::uint32_t>{1, 1, 0xCC, 0xCC,  //
@@ -298,11 +302,10 @@ TEST(ReadBmp, Rle8RunsAbsoluteRunsLineEndsAndDeltas) {
 }
 
 TEST(ReadBmp, Rle4AlternatesNibbles) {
-  const std::string rle = std::string(
-      "\x03\x12"          // 1 2 1
-      "\x00\x03\x32\x10"  // absolute 3 2 1, padded to a word
-      "\x00\x01",
-      10);
+  const std::string rle =
+      B("\x03\x12"          // 1 2 1
+        "\x00\x03\x32\x10"  // absolute 3 2 1, padded to a word
+        "\x00\x01");
   BmpSpec spec = Pal8(kRlePalette, 2, rle, 6, 1);
   EXPECT_EQ(Colors(Read(MakeBmp(spec))),
             (std::vector<std::uint32_t>{0xAA, 0xBB, 0xAA, 0xCC, 0xBB, 0xAA}));
@@ -313,13 +316,13 @@ TEST(ReadBmp, RleThatWouldLeaveTheImageIsInvalidAndAStreamWithoutEndIsShort) {
     std::string rle;
     Kind kind;
   } cases[] = {
-      {std::string("\x05\x01\x00\x01", 4), Kind::InvalidGraphic},  // run past the row
-      {std::string("\x00\x05\x01\x01\x01\x01\x01\x00", 8), Kind::InvalidGraphic},  // absolute
-      {std::string("\x00\x02\x05\x00\x00\x01", 6), Kind::InvalidGraphic},  // delta past the row
-      {std::string("\x00\x02\x00\x02\x00\x01", 6), Kind::InvalidGraphic},  // delta below
-      {std::string("\x00\x00\x00\x00\x00\x00\x00\x01", 8), Kind::InvalidGraphic},  // lines
-      {std::string("\x02\x01", 2), Kind::ReadError},      // no end of bitmap
-      {std::string("\x00\x03\x01", 3), Kind::ReadError},  // absolute run cut short
+      {B("\x05\x01\x00\x01"), Kind::InvalidGraphic},                  // run past the row
+      {B("\x00\x05\x01\x01\x01\x01\x01\x00"), Kind::InvalidGraphic},  // absolute
+      {B("\x00\x02\x05\x00\x00\x01"), Kind::InvalidGraphic},          // delta past the row
+      {B("\x00\x02\x00\x02\x00\x01"), Kind::InvalidGraphic},          // delta below
+      {B("\x00\x00\x00\x00\x00\x00\x00\x01"), Kind::InvalidGraphic},  // lines
+      {B("\x02\x01"), Kind::ReadError},                               // no end of bitmap
+      {B("\x00\x03\x01"), Kind::ReadError},                           // absolute run cut short
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(MakeBmp(Pal8(kRlePalette, 1, c.rle, 4, 2))), c.kind)

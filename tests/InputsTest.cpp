@@ -172,7 +172,7 @@ TEST(LoadTextFile, FailuresKeepTheText) {
     Kind kind;
   } cases[] = {
       {"no-such-text.txt", Kind::FOpenError},
-      {std::filesystem::temp_directory_path().string(), Kind::FOpenError},
+      {std::filesystem::temp_directory_path().string() + "/.", Kind::FOpenError},
       {WriteTempFile("big.txt", "123456789"), Kind::MemoTooLarge},
       {WriteTempFile("grows.txt", "1234567\n"), Kind::MemoTooLarge},  // 9 bytes as CR LF
   };
@@ -185,6 +185,7 @@ TEST(LoadTextFile, FailuresKeepTheText) {
       if (c.kind == Kind::FOpenError) {
         EXPECT_EQ(std::string(e.what()), "ファイル " + vcl::FullPath(c.path) + " は開けません");
         EXPECT_TRUE(std::filesystem::path(vcl::FullPath(c.path)).is_absolute());
+        EXPECT_NE(vcl::FullPath(c.path).back(), '/');
       }
     }
     EXPECT_EQ(view.GetTextStr(), "kept");

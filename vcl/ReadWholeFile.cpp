@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -29,12 +31,26 @@ class FileDescriptor {
   int fd_;
 };
 
+// Reads up to count bytes, again after an interruption; 0 at the end of the file. Throws
+// the read error when reading fails.
+ssize_t ReadSome(int fd, std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, count);
+    if (got >= 0) return got;
+    if (errno != EINTR) throw Exception::ReadError();
+  }
+}
+
 }  // namespace
 
 std::string FullPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
+  if (error) return path;
+  std::string normal = full.lexically_normal().string();
+  // "/tmp/x/." normalises to "/tmp/x/"; the folder's name is "/tmp/x".
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 FileContent ReadWholeFile(const std::string& path) {
@@ -50,14 +66,19 @@ FileContent ReadWholeFile(const std::string& path) {
     content.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
     std::size_t filled = 0;
     for (;;) {
-      if (filled == content.size())
+      if (filled == content.size()) {
+        // Full: a small read finds out whether there is more before the content is
+        // grown, which would move the whole of it.
+        std::uint8_t probe[4096];
+        const ssize_t got = ReadSome(file.get(), probe, sizeof probe);
+        if (got == 0) break;
         content.resize(filled + std::max<std::size_t>(filled / 2, 65536));
-      const ssize_t got = ::read(file.get(), content.data() + filled, content.size() - filled);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw Exception::ReadError();
+        std::memcpy(content.data() + filled, probe, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
+        continue;
       }
+      const ssize_t got = ReadSome(file.get(), content.data() + filled, content.size() - filled);
+      if (got == 0) break;
       filled += static_cast<std::size_t>(got);
     }
     content.resize(filled);

@@ -1,0 +1,19 @@
+#include "probe/Report.h"
+
+#include "probe/WriteAll.h"
+#include "vcl/ErrorText.h"
+
+namespace probe {
+
+void ReportError(const vcl::Exception& error) {
+  if (error.IsSilent()) return;
+  WriteToStderr(vcl::ErrorDisplayText(error.what()) + "\n");
+}
+
+void ReportOtherError(const std::exception& error) noexcept {
+  WriteToStderr("veldrin-probe: ");
+  WriteToStderr(error.what());
+  WriteToStderr("\n");
+}
+
+}  // namespace probe
