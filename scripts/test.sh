@@ -16,7 +16,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j2
 
 echo "== Formatting"
-mapfile -t sources < <(find app generator inputs vcl tests bench tools \
+mapfile -t sources < <(find app generator inputs vcl tests bench tools fuzz \
   -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 echo "Formatting clean (${#sources[@]} files)."
+
+echo "== Fuzzing the BMP reader (60 s)"
+bash scripts/fuzz.sh 60
