@@ -2,22 +2,27 @@
 
 #include <utility>
 
+#include "vcl/BmpReader.h"
+#include "vcl/ReadWholeFile.h"
+
 namespace inputs {
 
-void ConvertToGrey(vcl::TBitmap& bitmap) {
-  for (int i = 0; i < bitmap.Height(); ++i) {
-    std::uint8_t* pixel = bitmap.ScanLine(i);
-    for (int j = 0; j < bitmap.Width(); ++j, pixel += 3) {
-      const std::uint8_t grey = GreyOf(unsigned{pixel[0]} + pixel[1] + pixel[2]);
-      pixel[0] = pixel[1] = pixel[2] = grey;
-    }
+void ConvertRowToGrey(std::uint8_t* row, int width) {
+  for (int j = 0; j < width; ++j, row += 3) {
+    const std::uint8_t grey = GreyOf(unsigned{row[0]} + row[1] + row[2]);
+    row[0] = row[1] = row[2] = grey;
   }
 }
 
+void ConvertToGrey(vcl::TBitmap& bitmap) {
+  for (int i = 0; i < bitmap.Height(); ++i) ConvertRowToGrey(bitmap.ScanLine(i), bitmap.Width());
+}
+
 void LoadHeightMap(const std::string& path, vcl::TBitmap& heightMap) {
-  vcl::TBitmap loaded;
-  loaded.LoadFromFile(path);
-  ConvertToGrey(loaded);
+  // What TBitmap::LoadFromFile reads, turned grey row by row as the reader goes (or, for an
+  // indexed image, by turning its colour table grey).
+  vcl::TBitmap loaded =
+      vcl::ReadBmp(vcl::ReadWholeFile(path), vcl::TBitmap::kMaxPixelBytes, ConvertRowToGrey);
   heightMap = std::move(loaded);
 }
 

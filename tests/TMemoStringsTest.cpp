@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "support/BmpBuilder.h"
 #include "support/ReferenceText.h"
 #include "vcl/Exception.h"
 #include "vcl/TMemoAppender.h"
@@ -150,6 +151,80 @@ TEST(TMemoAppender, RunOfAppendsEqualsSettingTheWholeTextEachTime) {
       }
     }
     ASSERT_EQ(view.GetTextStr(), expected) << "round " << round;
+  }
+}
+
+// Texts long enough to go through the block-wise path, from alphabets that give long runs
+// of lead bytes before a CR or LF, breaks at every position of a 16-byte block, and long
+// stretches without any break; both as a whole text and appended after every kind of end.
+TEST(TMemoStrings, LongTextsFollowTheRuleByteForByte) {
+  const std::string alphabets[] = {
+      "\r\n\x82\xE0\x9F\xFC\xA0\x40"
+      "a",
+      "\x82\x82\x82\x82\xE0\xFC\x81\x9F\r\n",
+      "\x82\xE0\x40\xA0"
+      "abcdefghijklmnop\r",
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x82\n",
+  };
+  std::mt19937 random(932);
+  for (const std::string& alphabet : alphabets) {
+    for (int round = 0; round < 1500; ++round) {
+      const std::string text = RandomPiece(random, alphabet, 400);
+      vcl::TMemoStrings view;
+      view.SetTextStr(text);
+      ASSERT_EQ(view.GetTextStr(), ReferenceNormalize(text)) << testing::PrintToString(text);
+      ASSERT_EQ(vcl::TMemoStrings::Normalize(text), ReferenceNormalize(text));
+      // Whether the text ends in a lead byte starting a character decides this LF.
+      view.Append("\n");
+      ASSERT_EQ(view.GetTextStr(), ReferenceAppend(ReferenceNormalize(text), "\n"));
+
+      const std::string before = RandomPiece(random, alphabet, 3);
+      vcl::TMemoStrings appended;
+      appended.SetTextStr(before);
+      appended.Append(text);
+      ASSERT_EQ(appended.GetTextStr(), ReferenceAppend(ReferenceNormalize(before), text))
+          << testing::PrintToString(before) << " + " << testing::PrintToString(text);
+    }
+  }
+}
+
+// Files of several read pieces: what ends one piece and starts the next (a CR before an
+// LF, a CR or LF as the second byte of a character, a lead byte) must come out as in the
+// whole text, and so must the end of the file.
+TEST(TMemoStrings, LoadFromFileAcrossReadPiecesEqualsTheWholeText) {
+  constexpr std::size_t kPiece = vcl::TMemoStrings::kLoadPiece;
+  const std::string alphabet =
+      "\r\n\x82\xE0\xA0\x40"
+      "ab";
+  const std::string seams[] = {"\r|\n",       "\x82|\r\n", "\x82\r|\n", "\x82|\n", "a\r|a",
+                               "\x82|\x82\r", "\r|\r\n",   "|\n",       "\r|"};
+  const std::string ends[] = {"", "\r", "\x82", "\x82\r", "\n", "\x82\x82\r"};
+  std::mt19937 random(2026);
+  int file = 0;
+  for (const std::string& seam : seams) {
+    for (const std::string& end : ends) {
+      std::string content;
+      for (std::size_t boundary = kPiece; boundary <= 2 * kPiece; boundary += kPiece) {
+        const std::size_t split = seam.find('|');
+        const std::size_t start = boundary - split;
+        while (content.size() < start) content += alphabet[random() % alphabet.size()];
+        content.resize(start);
+        content += seam.substr(0, split) + seam.substr(split + 1);
+      }
+      content += RandomPiece(random, alphabet, 300) + end;
+      vcl::TMemoStrings view;
+      view.SetTextStr("previous");
+      view.LoadFromFile(
+          testing_support::WriteTempFile("pieces" + std::to_string(file++) + ".txt", content));
+      const std::string expected = ReferenceNormalize(content);
+      ASSERT_EQ(view.GetTextStr().size(), expected.size()) << testing::PrintToString(seam);
+      ASSERT_TRUE(view.GetTextStr() == expected)
+          << testing::PrintToString(seam) << " " << testing::PrintToString(end);
+      // A lead byte left at the end takes the next appended byte as its second byte.
+      view.Append("\n");
+      ASSERT_TRUE(view.GetTextStr() == ReferenceAppend(expected, "\n"))
+          << testing::PrintToString(end);
+    }
   }
 }
 

@@ -214,6 +214,20 @@ Layout ReadLayout(const FileBytes& file) {
   return layout;
 }
 
+// Runs the filter over all 256 entries of the colour table, as one row of 256 pixels.
+void FilterPalette(Layout& layout, PixelFilter filter) {
+  std::array<std::uint8_t, 3 * 256> row;
+  for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+    row[3 * i] = layout.palette[i].b;
+    row[3 * i + 1] = layout.palette[i].g;
+    row[3 * i + 2] = layout.palette[i].r;
+  }
+  filter(row.data(), static_cast<int>(layout.palette.size()));
+  for (std::size_t i = 0; i < layout.palette.size(); ++i) {
+    layout.palette[i] = {row[3 * i], row[3 * i + 1], row[3 * i + 2]};
+  }
+}
+
 void ZeroPadding(TBitmap& bitmap) {
   const std::size_t used = 3 * static_cast<std::size_t>(bitmap.Width());
   const std::size_t padding = bitmap.RowStride() - used;
@@ -239,8 +253,18 @@ void DecodeIndexedRow(const Layout& layout, const std::uint8_t* in, std::uint8_t
   }
 }
 
-void Decode8Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out) {
-  for (int x = 0; x < layout.width; ++x, out += 3) PutColor(out, layout.palette[in[x]]);
+// A colour-table entry with a fourth byte, so that a pixel is written by one 4-byte copy.
+struct Bgr0 {
+  std::uint8_t b = 0, g = 0, r = 0, unused = 0;
+};
+
+// Every pixel but the last is written with a fourth byte, which the next pixel then
+// overwrites; the last is written alone, so nothing past the row's pixels changes.
+void Decode8Row(const std::array<Bgr0, 256>& colours, int width, const std::uint8_t* in,
+                std::uint8_t* out) {
+  const int last = width - 1;
+  for (int x = 0; x < last; ++x, out += 3) std::memcpy(out, &colours[in[x]], 4);
+  std::memcpy(out, &colours[in[last]], 3);
 }
 
 template <int kBytes>
@@ -262,7 +286,8 @@ void Decode32Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out
   }
 }
 
-TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
+TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes,
+                           PixelFilter filter) {
   const std::uint64_t rowBytes =
       (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitCount) +
        31) /
@@ -276,6 +301,12 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
                        layout.red(0x00FFFF) == 0 && layout.green(0x00FF00) == 0xFF &&
                        layout.green(0xFF00FF) == 0 && layout.blue(0x0000FF) == 0xFF &&
                        layout.blue(0xFFFF00) == 0;
+  std::array<Bgr0, 256> colours;
+  if (layout.bitCount == 8) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = {layout.palette[i].b, layout.palette[i].g, layout.palette[i].r, 0};
+    }
+  }
   const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
   for (int r = 0; r < layout.height; ++r) {
     const std::uint8_t* in = file.At(layout.pixelOffset + static_cast<std::size_t>(r) * rowBytes);
@@ -286,7 +317,7 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
         DecodeIndexedRow(layout, in, out);
         break;
       case 8:
-        Decode8Row(layout, in, out);
+        Decode8Row(colours, layout.width, in, out);
         break;
       case 16:
         DecodeMaskedRow<2>(layout, in, out);
@@ -298,6 +329,7 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
         plain32 ? Decode32Row(layout, in, out) : DecodeMaskedRow<4>(layout, in, out);
         break;
     }
+    if (filter != nullptr) filter(out, layout.width);
   }
   ZeroPadding(bitmap);
   return bitmap;
@@ -362,15 +394,21 @@ TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPi
 
 }  // namespace
 
-TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes) {
+TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, PixelFilter filter) {
   if (data.empty()) return TBitmap();
   if (data.size() < kFileHeaderSize) throw Exception::ReadError();
   const FileBytes file(data);
-  const Layout layout = ReadLayout(file);
+  Layout layout = ReadLayout(file);
+  // Every pixel of an indexed image is a colour-table entry (black past the table), so
+  // filtering the table once filters every pixel.
+  if (filter != nullptr && layout.bitCount <= 8) {
+    FilterPalette(layout, filter);
+    filter = nullptr;
+  }
   if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
     return DecodeRle(file, layout, maxPixelBytes);
   }
-  return DecodeUncompressed(file, layout, maxPixelBytes);
+  return DecodeUncompressed(file, layout, maxPixelBytes, filter);
 }
 
 }  // namespace vcl

@@ -23,11 +23,19 @@
 
 namespace vcl {
 
+// Changes the 3 * width pixel bytes of a 24-bit row in place, each pixel on its own: what a
+// pixel becomes depends on nothing but that pixel.
+using PixelFilter = void (*)(std::uint8_t* row, int width);
+
 // Throws Exception: ReadError when the file has 1 to 13 bytes or ends before its header,
 // colour table or pixels do; InvalidGraphic for anything that is not a BMP of an accepted
 // layout; OutOfResources when the 24-bit image would need more than maxPixelBytes. A file
 // of no bytes gives an empty bitmap.
+//
+// With a filter, the bitmap is the one without it with the filter run over every row; the
+// filter runs on each row as soon as it is decoded, while it is still in the cache, or on
+// the colour table instead when the pixels all come from it.
 TBitmap ReadBmp(std::span<const std::uint8_t> file,
-                std::size_t maxPixelBytes = TBitmap::kMaxPixelBytes);
+                std::size_t maxPixelBytes = TBitmap::kMaxPixelBytes, PixelFilter filter = nullptr);
 
 }  // namespace vcl

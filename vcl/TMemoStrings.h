@@ -32,6 +32,8 @@ class TMemoStrings {
   // to a few hundred MiB of memory on an ordinary desktop, while a 4096 x 4096 height map
   // (about 32 MiB of output) still fits many times over.
   static constexpr std::size_t kDefaultCapacity = std::size_t{256} << 20;
+  // LoadFromFile reads a file in pieces of this many bytes.
+  static constexpr std::size_t kLoadPiece = std::size_t{256} << 10;
 
   explicit TMemoStrings(std::size_t capacity = kDefaultCapacity);
   TMemoStrings(const TMemoStrings&) = delete;
@@ -60,6 +62,11 @@ class TMemoStrings {
 
  private:
   friend class TMemoAppender;
+  // Makes fresh, of which the first newSize bytes are a normalised text and which has room
+  // for `allocated` bytes, the text, unless it equals the current one. Throws the
+  // memo-capacity error, keeping the text, when newSize is over the capacity.
+  void Adopt(std::unique_ptr<char[]> fresh, std::size_t newSize, std::size_t allocated,
+             bool danglingLead);
   void Reserve(std::size_t needed);
   // Takes the text up to newSize, written past the old end, into the view.
   void CommitAppend(std::size_t newSize, bool danglingLead);
@@ -76,10 +83,19 @@ class TMemoStrings {
 
 namespace detail {
 
+// Texts from this length on go through NormalizeLongInto.
+inline constexpr std::size_t kLongText = 32;
+
+// NormalizeInto for longer texts: copies 16 bytes at a time up to the next CR or LF, and
+// works out from the bytes right before it whether that is the second byte of a character.
+char* NormalizeLongInto(std::string_view text, char* out, bool& lead);
+
 // Writes text through the text view's rule to out, which has room for 2 * text.size()
-// bytes, and returns the end written. lead tells on entry whether the text before ends in
-// a lead byte that starts a character, and on return the same of the result.
+// bytes, and returns the end written; the room past that end may have been written too.
+// lead tells on entry whether the text before ends in a lead byte that starts a character,
+// and on return the same of the result.
 inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
+  if (text.size() >= kLongText) return NormalizeLongInto(text, out, lead);
   const char* in = text.data();
   const char* const end = in + text.size();
   bool inLead = lead;
