@@ -71,23 +71,8 @@ char* NormalizeLongInto(std::string_view text, char* out, bool& lead) {
   }
 #endif
   // What is left, a byte at a time.
-  bool inLead = IsSecondByte(known, knownSecond, in);
-  while (in != end) {
-    const auto b = static_cast<unsigned char>(*in++);
-    if (inLead) {
-      *out++ = static_cast<char>(b);
-      inLead = false;
-    } else if (b == kCR || b == kLF) {
-      *out++ = static_cast<char>(kCR);
-      *out++ = static_cast<char>(kLF);
-      if (b == kCR && in != end && static_cast<unsigned char>(*in) == kLF) ++in;
-    } else {
-      *out++ = static_cast<char>(b);
-      inLead = IsLeadByte(b);
-    }
-  }
-  lead = inLead;
-  return out;
+  lead = IsSecondByte(known, knownSecond, in);
+  return NormalizeBytewiseInto(std::string_view(in, static_cast<std::size_t>(end - in)), out, lead);
 }
 
 }  // namespace detail

@@ -94,8 +94,7 @@ char* NormalizeLongInto(std::string_view text, char* out, bool& lead);
 // bytes, and returns the end written; the room past that end may have been written too.
 // lead tells on entry whether the text before ends in a lead byte that starts a character,
 // and on return the same of the result.
-inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
-  if (text.size() >= kLongText) return NormalizeLongInto(text, out, lead);
+inline char* NormalizeBytewiseInto(std::string_view text, char* out, bool& lead) {
   const char* in = text.data();
   const char* const end = in + text.size();
   bool inLead = lead;
@@ -115,6 +114,11 @@ inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
   }
   lead = inLead;
   return out;
+}
+
+inline char* NormalizeInto(std::string_view text, char* out, bool& lead) {
+  if (text.size() >= kLongText) return NormalizeLongInto(text, out, lead);
+  return NormalizeBytewiseInto(text, out, lead);
 }
 
 }  // namespace detail
