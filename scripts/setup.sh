@@ -9,7 +9,8 @@ VELDRIN_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang-format
   clang libclang-rt-14-dev
-  qt6-base-dev
+  qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic
+  xvfb xdotool xclip
 )
 
 veldrin_install_missing() {
