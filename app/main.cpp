@@ -1,10 +1,20 @@
-// Veldrin's entry point. The main window is not built yet: this prints what the program
-// will be and exits.
-#include <cstdio>
+// Veldrin's entry point: the application object, its title, the main window, the event
+// loop. An error that escapes start-up or the loop is shown by the error display; the exit
+// code is 0 in every case.
+#include <exception>
 
-int main() {
-  std::puts(
-      "Veldrin makes 3D text from a Shift-JIS text and a grey height image.\n"
-      "The window is not there yet: this build has the 3D text generator and its tests.");
+#include "app/TForm_Veldrin.h"
+#include "vcl/qt/TApplication.h"
+
+int main(int argc, char** argv) {
+  vcl::TApplication application(argc, argv);
+  try {
+    vcl::Application->Initialize();
+    vcl::Application->SetTitle(QStringLiteral("Veldrin"));
+    TForm_Veldrin form;
+    vcl::Application->Run();
+  } catch (const std::exception& error) {
+    vcl::Application->ShowException(error);
+  }
   return 0;
 }

@@ -3,4 +3,4 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 veldrin_build "$VELDRIN_ROOT/build"
-exec "$VELDRIN_ROOT/build/veldrin" "$@"
+exec "$VELDRIN_ROOT/build/app/veldrin" "$@"

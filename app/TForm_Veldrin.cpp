@@ -1,0 +1,159 @@
+#include "app/TForm_Veldrin.h"
+
+#include <QFile>
+#include <QFont>
+#include <QVBoxLayout>
+
+#include "generator/Make3DText.h"
+#include "inputs/HeightMap.h"
+#include "vcl/qt/TApplication.h"
+#include "vcl/qt/TDock97.h"
+#include "vcl/qt/TImage.h"
+#include "vcl/qt/TMemo.h"
+#include "vcl/qt/TOpenDialog.h"
+#include "vcl/qt/TOpenPictureDialog.h"
+#include "vcl/qt/TScrollBox.h"
+#include "vcl/qt/TToolWindow97.h"
+#include "vcl/qt/TToolbar97.h"
+#include "vcl/qt/TToolbarButton97.h"
+
+TForm_Veldrin* Form_Veldrin = nullptr;
+
+const QString TForm_Veldrin::kCaption =
+    QStringLiteral("Veldrin The-Veldrin-Authors https://example.org/veldrin/");
+
+namespace {
+
+// A font of the first family the desktop has, at a height in pixels.
+QFont FontOf(const QStringList& families, int pixels) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// Fills parent's area with child.
+void FillWith(QWidget* parent, QWidget* child) {
+  auto* layout = new QVBoxLayout(parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(child);
+}
+
+// Turns a command's click into a call through the application's dispatch.
+template <class Handler>
+void OnClick(vcl::TToolbarButton97* button, TForm_Veldrin* form, Handler handler) {
+  QObject::connect(button, &vcl::TToolbarButton97::clicked, form, [form, button, handler] {
+    vcl::Application->Dispatch([form, button, handler] { (form->*handler)(button); });
+  });
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TForm_Veldrin::TForm_Veldrin(QWidget* owner) : vcl::TForm(owner) {
+  BuildLayout();
+  Bitmap_Height = std::make_unique<vcl::TBitmap>();
+  if (Form_Veldrin == nullptr) Form_Veldrin = this;
+}
+
+TForm_Veldrin::~TForm_Veldrin() {
+  if (Form_Veldrin == this) Form_Veldrin = nullptr;
+}
+
+void TForm_Veldrin::BuildLayout() {
+  setWindowTitle(kCaption);
+  setFont(FontOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 12));
+  // The window's client area; the desktop adds its frame and caption around it.
+  move(251, 154);
+  resize(642, 461);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  UpDock = new vcl::TDock97(this);
+  layout->addWidget(UpDock);
+
+  Toolbar = new vcl::TToolbar97(QStringLiteral("Toolbar"), UpDock);
+
+  ToolWindow971 = new vcl::TToolWindow97(QStringLiteral("ToolWindow971"), QSize(307, 236), UpDock);
+  ScrollBox1 = new vcl::TScrollBox(ToolWindow971->Client());
+  FillWith(ToolWindow971->Client(), ScrollBox1);
+  Memo_InputText = new vcl::TMemo(ScrollBox1);
+  Memo_InputText->setFont(FontOf({QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")}, 19));
+  ScrollBox1->Fill(Memo_InputText);
+
+  ToolWindow972 = new vcl::TToolWindow97(QStringLiteral("ToolWindow972"), QSize(307, 236), UpDock);
+
+  ToolbarButton_Text = new vcl::TToolbarButton97(QStringLiteral("Load Text"), Toolbar);
+  Toolbar->AddButton(ToolbarButton_Text);
+  ToolbarButton_LoadHeight = new vcl::TToolbarButton97(QStringLiteral("Load Height"), Toolbar);
+  Toolbar->AddButton(ToolbarButton_LoadHeight);
+
+  textDialog_ = std::make_unique<vcl::TOpenDialog>(this);
+  OpenTextDialog = textDialog_.get();
+  pictureDialog_ = std::make_unique<vcl::TOpenPictureDialog>(this);
+  OpenPictureDialog = pictureDialog_.get();
+
+  ScrollBox2 = new vcl::TScrollBox(ToolWindow972->Client());
+  FillWith(ToolWindow972->Client(), ScrollBox2);
+  auto* imageArea = new QWidget;
+  Image_Input = new vcl::TImage(imageArea);
+  Image_Input->setGeometry(0, -4, 105, 105);
+  imageArea->resize(105, 105 - 4);
+  ScrollBox2->setWidget(imageArea);
+
+  ToolbarButton_Make3D = new vcl::TToolbarButton97(QStringLiteral("Make 3D Text"), Toolbar);
+  Toolbar->AddButton(ToolbarButton_Make3D);
+
+  ScrollBox3 = new vcl::TScrollBox(this);
+  layout->addWidget(ScrollBox3, 1);
+  Memo_Output = new vcl::TMemo(ScrollBox3);
+  Memo_Output->setFont(FontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 11));
+  ScrollBox3->Fill(Memo_Output);
+  Memo_Output->Lines().SetTextStr("Memo_Output\r\n");
+  Memo_Output->Refresh();
+
+  UpDock->InsertBar(Toolbar, 0, 0);
+  UpDock->InsertBar(ToolWindow971, 1, 0);
+  UpDock->InsertBar(ToolWindow972, 1, 320);
+
+  OnClick(ToolbarButton_Text, this, &TForm_Veldrin::ToolbarButton_TextClick);
+  OnClick(ToolbarButton_LoadHeight, this, &TForm_Veldrin::ToolbarButton_LoadHeightClick);
+  OnClick(ToolbarButton_Make3D, this, &TForm_Veldrin::ToolbarButton_Make3DClick);
+  OnClose = [this](QObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+}
+
+void TForm_Veldrin::ToolbarButton_TextClick(QObject*) {
+  if (!OpenTextDialog->Execute()) return;
+  // No repainting while the text is set.
+  Memo_InputText->setUpdatesEnabled(false);
+  struct Repaint {
+    vcl::TMemo* memo;
+    ~Repaint() { memo->setUpdatesEnabled(true); }
+  } repaint{Memo_InputText};
+  Memo_InputText->Lines().LoadFromFile(LocalPath(OpenTextDialog->FileName()));
+}
+
+void TForm_Veldrin::ToolbarButton_LoadHeightClick(QObject*) {
+  if (!OpenPictureDialog->Execute()) return;
+  inputs::LoadHeightMap(LocalPath(OpenPictureDialog->FileName()), *Bitmap_Height);
+  ShowHeightMap();
+}
+
+void TForm_Veldrin::ShowHeightMap() {
+  Image_Input->SetGraphic(*Bitmap_Height);
+  if (Bitmap_Height->Empty()) return;
+  // The view stands at (0, -4): the scroll ranges are its width and its height less 4.
+  Image_Input->move(0, -4);
+  ScrollBox2->widget()->resize(Bitmap_Height->Width(), Bitmap_Height->Height() - 4);
+}
+
+void TForm_Veldrin::ToolbarButton_Make3DClick(QObject*) {
+  if (!Bitmap_Height) return;
+  generator::Make3DText(*Bitmap_Height, Memo_InputText->Lines().GetTextStr(), Memo_Output->Lines());
+}
+
+void TForm_Veldrin::FormClose(QObject*, vcl::TCloseAction&) { Bitmap_Height.reset(); }

@@ -1,0 +1,66 @@
+// The main window: a dock with the toolbar and the two panes (the input text and the
+// height map), the output view below, the two file dialogs, and the height map itself.
+#pragma once
+
+#include <memory>
+
+#include "vcl/TBitmap.h"
+#include "vcl/qt/TForm.h"
+
+namespace vcl {
+class TDock97;
+class TImage;
+class TMemo;
+class TOpenDialog;
+class TOpenPictureDialog;
+class TScrollBox;
+class TToolbar97;
+class TToolbarButton97;
+class TToolWindow97;
+}  // namespace vcl
+
+class TForm_Veldrin : public vcl::TForm {
+  Q_OBJECT
+ public:
+  // The caption: the program's name, its authors and its home page.
+  static const QString kCaption;
+
+  explicit TForm_Veldrin(QWidget* owner = nullptr);
+  ~TForm_Veldrin() override;
+
+  // The components, in the order of the window's design.
+  vcl::TDock97* UpDock;
+  vcl::TToolbar97* Toolbar;
+  vcl::TToolWindow97* ToolWindow971;
+  vcl::TScrollBox* ScrollBox1;
+  vcl::TMemo* Memo_InputText;
+  vcl::TToolWindow97* ToolWindow972;
+  vcl::TToolbarButton97* ToolbarButton_Text;
+  vcl::TToolbarButton97* ToolbarButton_LoadHeight;
+  vcl::TOpenDialog* OpenTextDialog;
+  vcl::TOpenPictureDialog* OpenPictureDialog;
+  vcl::TScrollBox* ScrollBox2;
+  vcl::TImage* Image_Input;
+  vcl::TToolbarButton97* ToolbarButton_Make3D;
+  vcl::TScrollBox* ScrollBox3;
+  vcl::TMemo* Memo_Output;
+
+  // The commands and the close handler.
+  void ToolbarButton_TextClick(QObject* sender);
+  void ToolbarButton_LoadHeightClick(QObject* sender);
+  void FormClose(QObject* sender, vcl::TCloseAction& action);
+  void ToolbarButton_Make3DClick(QObject* sender);
+
+  const vcl::TBitmap* HeightMap() const { return Bitmap_Height.get(); }
+
+ private:
+  void BuildLayout();
+  void ShowHeightMap();
+
+  std::unique_ptr<vcl::TOpenDialog> textDialog_;
+  std::unique_ptr<vcl::TOpenPictureDialog> pictureDialog_;
+  std::unique_ptr<vcl::TBitmap> Bitmap_Height;
+};
+
+// The program's one main window.
+extern TForm_Veldrin* Form_Veldrin;

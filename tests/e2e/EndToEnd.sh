@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Veldrin in a real X server, driven as a user would with xdotool: load a text and a height
+# map through the file dialogs, make the 3D text, select and copy it, and compare the
+# clipboard with what veldrin-probe makes of the same files; then a load that fails shows
+# the error box captioned "Veldrin", and the window keeps working.
+# Usage: EndToEnd.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build="$1"
+source_dir="$2"
+source "$source_dir/scripts/x11.sh"
+
+fixtures="$source_dir/tests/fixtures"
+expected_block=$("$build/tools/veldrin-probe" --height "$fixtures/disc.bmp" \
+  --text "$fixtures/iroha.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+x11_start
+x11_start_app "$build/app/veldrin"
+
+x11_open_with_dialog 0 "$fixtures/iroha.txt"
+x11_open_with_dialog 1 "$fixtures/disc.bmp"
+x11_click_button 2
+copied=$(x11_copy_output)
+expected=$(printf 'Memo_Output\n%s' "$expected_block")
+[ "$copied" = "$expected" ] || fail "the copied output differs from the expected block"
+echo "ok: the copied 3D text equals veldrin-probe's ($(wc -l <<<"$copied") lines)"
+
+# A failing load: the error box, captioned "Veldrin", then the window goes on.
+known=$(x11_windows_of "$X11_APP_PID")
+x11_click_button 1
+dialog=$(x11_wait_new_window "$X11_APP_PID" "$known")
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool type --delay 5 "$fixtures/icon.ico"
+xdotool key Return
+x11_wait_gone "$dialog"
+box=$(x11_wait_new_window "$X11_APP_PID" "$known")
+title=$(xdotool getwindowname "$box")
+[ "$title" = "Veldrin" ] || fail "the error box is captioned '$title'"
+echo "ok: the failed load shows a box captioned Veldrin"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+x11_wait_gone "$box"
+
+# The height map of before is still there: a second run appends the same block again.
+x11_click_button 2
+copied=$(x11_copy_output)
+expected=$(printf 'Memo_Output\n%s\n%s' "$expected_block" "$expected_block")
+[ "$copied" = "$expected" ] || fail "after the error, the window did not make the block again"
+echo "ok: the window keeps working after the error"

@@ -1,0 +1,221 @@
+// The main window as a user meets it: its layout at start, the three commands through the
+// real file dialogs, and errors in the error box.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/TForm_Veldrin.h"
+#include "support/BmpBuilder.h"
+#include "support/Cp932Text.h"
+#include "vcl/qt/TApplication.h"
+#include "vcl/qt/TDock97.h"
+#include "vcl/qt/TImage.h"
+#include "vcl/qt/TMemo.h"
+#include "vcl/qt/TOpenPictureDialog.h"
+#include "vcl/qt/TScrollBox.h"
+#include "vcl/qt/TToolWindow97.h"
+#include "vcl/qt/TToolbar97.h"
+#include "vcl/qt/TToolbarButton97.h"
+
+namespace {
+
+// Runs act on the next modal window of kind Window (a file dialog, the error box) once it
+// is shown.
+template <class Window>
+void WhenModal(std::function<void(Window*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+    auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget());
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+// Types path into the file dialog's name field and presses Return, as a user would.
+void ChooseFile(const QString& path) {
+  WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+void CancelDialog() {
+  WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+}
+
+struct ShownError {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int boxes = 0;
+};
+
+// Captures the next error box and closes it with its OK button.
+void CaptureError(ShownError& shown) {
+  WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    ++shown.boxes;
+    QCOMPARE(box->buttons().size(), 1);
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+QString Temp(const char* name, const std::string& bytes) {
+  return QString::fromStdString(testing_support::WriteTempFile(name, bytes));
+}
+
+std::string Black12x2() {
+  testing_support::BmpSpec spec;
+  spec.width = 12;
+  spec.height = 2;
+  spec.pixels = std::string(2 * 36, '\0');
+  return testing_support::MakeBmp(spec);
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    application_ = std::make_unique<vcl::TApplication>();
+    vcl::Application->Initialize();
+    vcl::Application->SetTitle(QStringLiteral("Veldrin"));
+  }
+
+  void init() {
+    form_ = std::make_unique<TForm_Veldrin>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  void cleanup() { form_.reset(); }
+
+  void startsWithTheDesignedLayout() {
+    TForm_Veldrin& f = *form_;
+    QCOMPARE(f.pos(), QPoint(251, 154));
+    QCOMPARE(f.size(), QSize(642, 461));
+    QVERIFY(f.windowTitle().startsWith(QStringLiteral("Veldrin ")));
+    QCOMPARE(f.UpDock->geometry(), QRect(0, 0, 642, 268));
+    QCOMPARE(f.Toolbar->geometry(), QRect(0, 0, 301, 28));
+    QCOMPARE(f.ToolWindow971->geometry(), QRect(0, 28, 320, 240));
+    QCOMPARE(f.ToolWindow972->geometry(), QRect(320, 28, 320, 240));
+    QCOMPARE(f.ToolWindow971->Client()->size(), QSize(307, 236));
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 268, 642, 193));
+    QCOMPARE(f.Memo_Output->size(), QSize(638, 189));
+    QCOMPARE(f.Memo_InputText->size(), QSize(303, 232));
+    for (auto* button :
+         {f.ToolbarButton_Text, f.ToolbarButton_LoadHeight, f.ToolbarButton_Make3D}) {
+      QCOMPARE(button->size(), QSize(96, 24));
+    }
+    QCOMPARE(f.ToolbarButton_LoadHeight->pos().x() - f.ToolbarButton_Text->pos().x(), 96);
+    QCOMPARE(f.Image_Input->geometry(), QRect(0, -4, 105, 105));
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "");
+    QCOMPARE(f.HeightMap()->Width(), 0);
+    QCOMPARE(f.font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(f.font().pixelSize(), 12);
+    QCOMPARE(f.Memo_InputText->font().families().value(0), QStringLiteral("FixedSys"));
+    QCOMPARE(f.Memo_InputText->font().pixelSize(), 19);
+    QCOMPARE(f.Memo_Output->font().families().value(0), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(f.Memo_Output->font().pixelSize(), 11);
+    QCOMPARE(f.OpenPictureDialog->Filter(),
+             QStringLiteral("すべてのファイル (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|"
+                            "ビットマップ (*.bmp)|*.bmp|アイコン (*.ico)|*.ico|エンハンス "
+                            "メタファイル (*.emf)|*.emf|メタファイル (*.wmf)|*.wmf"));
+    QCOMPARE(f.OpenPictureDialog->FilterIndex(), 1);
+  }
+
+  void threeCommandsMakeTheBlock() {
+    TForm_Veldrin& f = *form_;
+    ChooseFile(Temp("aiueo.txt", testing_support::Sjis("あいうえお")));
+    QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), testing_support::Sjis("あいうえお"));
+    QCOMPARE(f.Memo_InputText->toPlainText(), QStringLiteral("あいうえお"));
+
+    ChooseFile(Temp("black.bmp", Black12x2()));
+    QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
+    QCOMPARE(f.HeightMap()->Width(), 12);
+    QCOMPARE(f.Image_Input->size(), QSize(12, 2));
+    QCOMPARE(f.Image_Input->pos(), QPoint(0, -4));
+
+    QTest::mouseClick(f.ToolbarButton_Make3D, Qt::LeftButton);
+    const std::string block =
+        testing_support::Sjis("あいうえおあいうえおあい\r\nうえおあいうえおあいうえ\r\n");
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n" + block);
+    QCOMPARE(f.Memo_Output->toPlainText(),
+             QStringLiteral("Memo_Output\nあいうえおあいうえおあい\nうえおあいうえおあいうえ\n"));
+
+    // A second run appends the same block; the dialogs offer the last files again.
+    QTest::mouseClick(f.ToolbarButton_Make3D, Qt::LeftButton);
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n" + block + block);
+    QVERIFY(f.OpenTextDialog->FileName().endsWith(QStringLiteral("aiueo.txt")));
+  }
+
+  void errorsShowInTheBoxAndTheWindowGoesOn() {
+    TForm_Veldrin& f = *form_;
+    ChooseFile(Temp("black2.bmp", Black12x2()));
+    QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
+
+    // Make 3D Text with no text: the range-check error, nothing appended.
+    ShownError shown;
+    CaptureError(shown);
+    QTest::mouseClick(f.ToolbarButton_Make3D, Qt::LeftButton);
+    QCOMPARE(shown.boxes, 1);
+    QCOMPARE(shown.title, QStringLiteral("Veldrin"));
+    QCOMPARE(shown.text, QStringLiteral("範囲チェックエラー."));
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
+
+    // An icon chosen through the filter: invalid, and the height map stays.
+    CaptureError(shown);
+    ChooseFile(Temp("icon.ico", std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14)));
+    QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
+    QTRY_COMPARE(shown.boxes, 2);
+    QCOMPARE(shown.text, QStringLiteral("ビットマップイメージが不正です."));
+    QCOMPARE(f.HeightMap()->Width(), 12);
+
+    // A typed name of a missing file is taken, and fails when it is opened.
+    const QString missing = QDir::temp().absoluteFilePath(QStringLiteral("veldrin-missing.txt"));
+    CaptureError(shown);
+    ChooseFile(missing);
+    f.Memo_InputText->Lines().SetTextStr("kept");
+    QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
+    QTRY_COMPARE(shown.boxes, 3);
+    QCOMPARE(shown.text, QStringLiteral("ファイル %1 は開けません.").arg(missing));
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
+
+    // Cancelling a dialog changes nothing.
+    CancelDialog();
+    QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
+  }
+
+  void closingReleasesTheHeightMap() {
+    form_->close();
+    QVERIFY(form_->HeightMap() == nullptr);
+  }
+
+ private:
+  std::unique_ptr<vcl::TApplication> application_;
+  std::unique_ptr<TForm_Veldrin> form_;
+};
+
+QTEST_MAIN(FormTest)
+#include "FormTest.moc"

@@ -1,0 +1,82 @@
+// Code page 932 bytes as the text views show them, and back.
+//
+// Decoding reads the bytes as the text view's rule does: a lead byte (0x81-0x9F,
+// 0xE0-0xFC) takes the next byte as its second byte, whatever it is, and CR LF is one line
+// break. A character (one byte, or a lead byte and its second byte) shows as the Unicode
+// character the system's converter gives for it when that is one character whose own
+// code page 932 form is exactly those bytes again; CR LF shows as a line break
+// (U+2029, the paragraph separator the text document keeps between its lines); TAB
+// as a tab. Every other byte (a lead byte without a valid second byte, both bytes of an
+// invalid or non-canonical pair, an undefined code, a control byte, CR or LF outside
+// CR LF) shows as a stand-in of its own, U+F700 + byte, in the Private Use Area, which
+// code page 932 does not use there.
+//
+// Encoding turns a line break (U+2029, U+2028, LF, CR LF or a lone CR) into CR LF, a
+// stand-in into its byte, a character with a code page 932 form into that form (as the
+// system's converter gives it, so a few characters such as U+00A5 map onto another's
+// bytes) and anything else into "?", one for each character (a surrogate pair is one).
+// So Encode(Decode(b)) == b for every byte string b.
+//
+// The tables come from glibc's iconv "CP932" when the codec is first used; decoding and
+// encoding only look them up.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+class Cp932Codec {
+ public:
+  // The stand-in of byte b is kStandInBase + b.
+  static constexpr char16_t kStandInBase = 0xF700;
+  static constexpr char16_t kLineBreak = 0x2029;
+
+  static constexpr bool IsStandIn(char16_t c) {
+    return c >= kStandInBase && c <= kStandInBase + 0xFF;
+  }
+  static constexpr char16_t StandIn(unsigned char b) {
+    return static_cast<char16_t>(kStandInBase + b);
+  }
+
+  // The codec, built on first use. Throws std::runtime_error when the system has no
+  // CP932 converter.
+  static const Cp932Codec& Instance();
+
+  QString Decode(std::string_view bytes) const;
+  // Decodes to out, which has room for bytes.size() characters, and returns the end.
+  char16_t* DecodeInto(std::string_view bytes, char16_t* out) const;
+  std::string Encode(QStringView text) const;
+  // The number of bytes Encode gives for one character of the view's text that is no
+  // line break, stand-in or half of a surrogate pair: 1 or 2, or 0 when the character
+  // has no code page 932 form (it becomes "?").
+  unsigned FormSize(char16_t c) const;
+  // The view's text as plain text for other programs: line breaks as LF and each stand-in
+  // as U+FFFD.
+  static QString ToPlainUnicode(QStringView text);
+
+  Cp932Codec(const Cp932Codec&) = delete;
+  Cp932Codec& operator=(const Cp932Codec&) = delete;
+
+ private:
+  Cp932Codec();
+
+  // Single bytes that show as a character: that character, else 0.
+  std::array<char16_t, 256> single_{};
+  // Pairs that show as a character, by (lead index) * 256 + second byte: that character,
+  // else 0. Lead indices run 0-30 for 0x81-0x9F and 31-59 for 0xE0-0xFC.
+  std::unique_ptr<char16_t[]> pair_;
+  // Code page 932 form of every UTF-16 unit: 0 for none, 0x100 | b for the single byte b,
+  // lead << 8 | second byte for a pair.
+  std::unique_ptr<std::uint16_t[]> form_;
+  // Lead byte -> lead index.
+  std::array<std::uint8_t, 256> leadIndex_{};
+};
+
+}  // namespace vcl

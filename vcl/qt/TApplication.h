@@ -1,0 +1,55 @@
+// The application object: owns Qt's application, carries the title, runs the event loop,
+// and is the one place where the platform's errors meet the user. Every command runs
+// through Dispatch, which catches what the command raises and shows it with the error
+// display, as the event dispatch of the platform does; nothing else catches.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QWidget;
+
+namespace vcl {
+
+class TApplication {
+ public:
+  // Creates Qt's application object; there is one TApplication a process, reachable
+  // through the global Application while it exists.
+  TApplication(int& argc, char** argv);
+  // The same over a Qt application that already exists (and stays its creator's).
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+  void SetTitle(const QString& title);
+  const QString& Title() const { return title_; }
+
+  // The first form created becomes the main window; Run shows it and processes events
+  // until it is closed.
+  void SetMainForm(QWidget* form);
+  QWidget* MainForm() const { return mainForm_; }
+  void Run();
+
+  // Runs a command as an event handler: an error it raises ends it and is shown by the
+  // error display; the text views then show what the command changed, error or not.
+  void Dispatch(const std::function<void()>& handler);
+
+  // The error display: a modal message box owned by the application, captioned with the
+  // title, with the stop icon and one OK button; a silent error shows nothing.
+  void ShowException(const std::exception& error);
+
+ private:
+  std::unique_ptr<QApplication> qt_;
+  QString title_;
+  QWidget* mainForm_ = nullptr;
+};
+
+// The application object of the running program.
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,24 @@
+#include "vcl/qt/TForm.h"
+
+#include <QCloseEvent>
+
+#include "vcl/qt/TApplication.h"
+
+namespace vcl {
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  if (Application != nullptr) Application->SetMainForm(this);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  // The main window always closes: there is no close query.
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose && Application != nullptr) {
+    Application->Dispatch([&] { OnClose(this, action); });
+  } else if (OnClose) {
+    OnClose(this, action);
+  }
+  event->accept();
+}
+
+}  // namespace vcl

@@ -1,0 +1,32 @@
+// An image view: shows its own copy of a bitmap at its natural size, and takes that size
+// itself when the bitmap is not empty (automatic size, not stretched, not centred).
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "vcl/TBitmap.h"
+
+namespace vcl {
+
+class TImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  // Takes a copy of bitmap; later changes to bitmap do not show. An empty bitmap shows
+  // nothing and leaves the view's size as it is.
+  void SetGraphic(const TBitmap& bitmap);
+  const QImage& Picture() const { return picture_; }
+
+ signals:
+  void PictureChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,168 @@
+#include "vcl/qt/TMemo.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "vcl/Cp932.h"
+#include "vcl/qt/Cp932Codec.h"
+
+namespace vcl {
+
+namespace {
+
+// Refresh walks back at most this many units of the view from where it last matched the
+// bytes to where they changed; a change further back shows the whole text anew.
+constexpr int kMaxWalkBack = 4096;
+
+std::vector<TMemo*>& Memos() {
+  static std::vector<TMemo*> memos;
+  return memos;
+}
+
+// The number of lead bytes right before byte `at`.
+std::size_t LeadsBefore(std::string_view text, std::size_t at) {
+  std::size_t k = 0;
+  while (k < at && IsLeadByte(text[at - 1 - k])) ++k;
+  return k;
+}
+
+// The last position at or before `at` where the view's decoding of text starts a unit
+// that does not depend on the bytes from `at` on. Right after a byte that is no lead byte
+// a character starts, so a run of lead bytes there pairs up from its start. (A CR that
+// starts a character would wait for the next byte too, but in a view's bytes such a CR is
+// always followed by its LF, so no change starts between them.)
+std::size_t StableStart(std::string_view text, std::size_t at) {
+  return LeadsBefore(text, at) % 2 == 1 ? at - 1 : at;
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent, std::size_t capacity) : QPlainTextEdit(parent), strings_(capacity) {
+  Cp932Codec::Instance();
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Shown();
+  connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
+  Memos().push_back(this);
+}
+
+TMemo::~TMemo() { std::erase(Memos(), this); }
+
+TMemoStrings& TMemo::Lines() {
+  if (dirty_) PullEdits();
+  return strings_;
+}
+
+void TMemo::RefreshAll() {
+  // A copy, so that a view made or destroyed meanwhile does not upset the loop.
+  const std::vector<TMemo*> memos = Memos();
+  for (TMemo* memo : memos) {
+    if (std::find(Memos().begin(), Memos().end(), memo) != Memos().end()) memo->Refresh();
+  }
+}
+
+void TMemo::OnContentsChange(int /*position*/, int /*removed*/, int /*added*/) {
+  // The program's own changes end in Shown(), which clears the mark again.
+  dirty_ = true;
+}
+
+void TMemo::PullEdits() {
+  const Cp932Codec& codec = Cp932Codec::Instance();
+  const QString raw = document()->toRawText();
+  strings_.SetTextStr(codec.Encode(raw));
+  dirty_ = false;
+  strings_.MarkShown();
+  shownRevision_ = strings_.Revision();
+  // The rule of the bytes, or a character without a code page 932 form, can make the bytes
+  // show differently from what the user typed; the next refresh shows them from the first
+  // difference on.
+  const QString shown = codec.Decode(strings_.GetTextStr());
+  const auto difference = std::mismatch(raw.begin(), raw.end(), shown.begin(), shown.end());
+  anchorUnits_ = static_cast<int>(difference.first - raw.begin());
+  stale_ = difference.first != raw.end() || difference.second != shown.end();
+  anchorBytes_ =
+      stale_ ? codec.Encode(QStringView(shown).first(anchorUnits_)).size() : strings_.Size();
+}
+
+void TMemo::Refresh() {
+  if (strings_.Revision() == shownRevision_ && (dirty_ || !stale_)) return;
+  if (dirty_) {  // the bytes changed under the user's edits: the bytes win
+    ShowAll();
+    return;
+  }
+  const std::string_view text = strings_.GetTextStr();
+  const std::size_t start = StableStart(text, std::min(strings_.ChangedFrom(), anchorBytes_));
+  if (text.size() - start > start) {  // more to show than to keep
+    ShowAll();
+    return;
+  }
+  // Walk back from the anchor to the unit that shows the byte at start.
+  const Cp932Codec& codec = Cp932Codec::Instance();
+  const QTextDocument* doc = document();
+  int units = anchorUnits_;
+  std::size_t bytes = anchorBytes_;
+  for (int steps = 0; bytes > start; ++steps) {
+    if (steps == kMaxWalkBack || units == 0) {
+      ShowAll();
+      return;
+    }
+    const char16_t c = doc->characterAt(units - 1).unicode();
+    const std::size_t size = c == Cp932Codec::kLineBreak ? 2
+                             : Cp932Codec::IsStandIn(c)  ? 1
+                                                         : codec.FormSize(c);
+    if (size == 0 || size > bytes - start) {  // the view is not what it was: show it all
+      ShowAll();
+      return;
+    }
+    bytes -= size;
+    --units;
+  }
+  ShowTail(units, start);
+}
+
+void TMemo::ShowAll() {
+  const QString text = Cp932Codec::Instance().Decode(strings_.GetTextStr());
+  setPlainText(text);  // also clears the undo history
+  Shown();
+}
+
+void TMemo::ShowTail(int from, std::size_t byteFrom) {
+  const QString tail = Cp932Codec::Instance().Decode(strings_.GetTextStr().substr(byteFrom));
+  QTextDocument* doc = document();
+  // Switching undo off clears the history, whose positions no longer fit the text.
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  cursor.setPosition(from);
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  if (!tail.isEmpty()) cursor.insertText(tail);
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+  Shown();
+}
+
+int TMemo::ShownUnits() const { return document()->characterCount() - 1; }
+
+void TMemo::Shown() {
+  strings_.MarkShown();
+  shownRevision_ = strings_.Revision();
+  anchorUnits_ = ShownUnits();
+  anchorBytes_ = strings_.Size();
+  stale_ = false;
+  dirty_ = false;
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+  auto* mime = new QMimeData;
+  mime->setText(Cp932Codec::ToPlainUnicode(textCursor().selectedText()));
+  return mime;
+}
+
+}  // namespace vcl

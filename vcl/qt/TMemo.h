@@ -1,0 +1,65 @@
+// A text view: an editable plain text widget showing the bytes of a TMemoStrings,
+// decoded by Cp932Codec, without soft wrap and with both scroll bars.
+//
+// The bytes are the truth. Commands read and change them through Lines(), which first
+// takes in whatever the user typed since (encoded by Cp932Codec); Refresh() then shows
+// what the commands changed, inserting only the new end of the text when nothing before
+// it changed. Showing never marks the view as edited and leaves nothing to undo.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <cstddef>
+#include <cstdint>
+
+#include "vcl/TMemoStrings.h"
+
+class QMimeData;
+
+namespace vcl {
+
+class TMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TMemo(QWidget* parent = nullptr, std::size_t capacity = TMemoStrings::kDefaultCapacity);
+  ~TMemo() override;
+
+  // The bytes. Pulls pending user edits into them first, so a command always reads what
+  // the user sees. Throws the memo-capacity error when the edited text does not fit; the
+  // edits stay in the view then.
+  TMemoStrings& Lines();
+  // Shows what commands changed in Lines() since the last refresh.
+  void Refresh();
+  // Refresh() of every TMemo that exists (the application calls it after each command).
+  static void RefreshAll();
+
+ protected:
+  // Plain Unicode text, each stand-in as U+FFFD.
+  QMimeData* createMimeDataFromSelection() const override;
+
+ private:
+  void OnContentsChange(int position, int removed, int added);
+  // Takes the user's edits into the bytes.
+  void PullEdits();
+  // Shows the whole text anew.
+  void ShowAll();
+  // Replaces the view's text from unit `from` on with the decoded bytes from `byteFrom`.
+  void ShowTail(int from, std::size_t byteFrom);
+  // The number of units the view's text has.
+  int ShownUnits() const;
+  // Marks the view as showing the bytes as they are now.
+  void Shown();
+
+  TMemoStrings strings_;
+  // The view's text changed since it last matched the bytes: the user edited it.
+  bool dirty_ = false;
+  // The bytes' revision the view last matched.
+  std::uint64_t shownRevision_ = 0;
+  // The view's first anchorUnits_ units show exactly the first anchorBytes_ bytes; when
+  // stale_ is false, they are the whole view and the whole text as of shownRevision_.
+  int anchorUnits_ = 0;
+  std::size_t anchorBytes_ = 0;
+  bool stale_ = false;
+};
+
+}  // namespace vcl

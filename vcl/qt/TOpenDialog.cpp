@@ -1,0 +1,72 @@
+#include "vcl/qt/TOpenDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+
+namespace vcl {
+
+namespace {
+
+// Qt reads a filter's patterns from the parentheses of its description and splits them at
+// spaces; the descriptions here are shown as they are and list their patterns with ";".
+// So the dialog's model gets the patterns of the chosen entry directly.
+void ApplyPatterns(QFileDialog& dialog, const QStringList& patterns) {
+  if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+    model->setNameFilterDisables(false);
+    model->setNameFilters(patterns);
+  }
+}
+
+}  // namespace
+
+TOpenDialog::TOpenDialog(QWidget* owner) : owner_(owner) {}
+
+void TOpenDialog::SetFilter(const QString& filter) {
+  filter_ = filter;
+  entries_.clear();
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    entries_.emplace_back(parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts));
+  }
+}
+
+bool TOpenDialog::Execute() {
+  QFileDialog dialog(owner_);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setSizeGripEnabled(true);
+
+  QStringList descriptions;
+  for (const auto& entry : entries_) descriptions << entry.first;
+  if (!entries_.empty()) {
+    const auto chosen = static_cast<std::size_t>(
+        std::clamp(filterIndex_, 1, static_cast<int>(entries_.size())) - 1);
+    dialog.setNameFilters(descriptions);
+    dialog.selectNameFilter(descriptions[static_cast<qsizetype>(chosen)]);
+    ApplyPatterns(dialog, entries_[chosen].second);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [this, &dialog, descriptions](const QString& description) {
+                       const auto at = descriptions.indexOf(description);
+                       if (at >= 0) {
+                         ApplyPatterns(dialog, entries_[static_cast<std::size_t>(at)].second);
+                       }
+                     });
+  }
+  if (!fileName_.isEmpty()) {
+    dialog.setDirectory(QFileInfo(fileName_).absolutePath());
+    dialog.selectFile(fileName_);
+  }
+  Prepare(dialog);
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName_ = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+  if (!entries_.empty()) {
+    filterIndex_ = static_cast<int>(descriptions.indexOf(dialog.selectedNameFilter())) + 1;
+    if (filterIndex_ < 1) filterIndex_ = 1;
+  }
+  return true;
+}
+
+}  // namespace vcl

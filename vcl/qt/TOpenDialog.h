@@ -1,0 +1,44 @@
+// The open-file dialog: Qt's own (not the desktop's native one, so it behaves the same
+// everywhere), one file at a time, a typed name of a missing file accepted (it then fails
+// when it is opened). The chosen full path, and the chosen filter, are offered again the
+// next time within the run.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+class QFileDialog;
+
+namespace vcl {
+
+class TOpenDialog {
+ public:
+  explicit TOpenDialog(QWidget* owner);
+  virtual ~TOpenDialog() = default;
+
+  // "Description|pattern;pattern|Description|pattern..."; empty lists every file.
+  void SetFilter(const QString& filter);
+  const QString& Filter() const { return filter_; }
+  // The chosen entry of the filter, from 1.
+  int FilterIndex() const { return filterIndex_; }
+
+  // Shows the dialog; true when the user chose a file, whose full path is FileName().
+  bool Execute();
+  const QString& FileName() const { return fileName_; }
+
+ protected:
+  // Lets a derived dialog add to the dialog before it is shown.
+  virtual void Prepare(QFileDialog&) {}
+
+ private:
+  QWidget* owner_;
+  QString filter_;
+  std::vector<std::pair<QString, QStringList>> entries_;  // description, patterns
+  int filterIndex_ = 1;
+  QString fileName_;
+};
+
+}  // namespace vcl

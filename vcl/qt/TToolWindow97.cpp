@@ -1,0 +1,21 @@
+#include "vcl/qt/TToolWindow97.h"
+
+namespace vcl {
+
+TToolWindow97::TToolWindow97(const QString& caption, const QSize& clientSize, QWidget* parent)
+    : TDockableBar(caption, parent),
+      clientSize_(clientSize.expandedTo(QSize(0, 0))),
+      client_(new QWidget(this)) {
+  ContentSizeChanged();
+}
+
+void TToolWindow97::SetClientSize(const QSize& size) {
+  const QSize wanted = size.expandedTo(QSize(0, 0));
+  if (wanted == clientSize_) return;
+  clientSize_ = wanted;
+  ContentSizeChanged();
+}
+
+void TToolWindow97::ArrangeContent() { client_->setGeometry(ContentRect()); }
+
+}  // namespace vcl

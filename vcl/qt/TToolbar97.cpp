@@ -1,0 +1,66 @@
+#include "vcl/qt/TToolbar97.h"
+
+#include <QChildEvent>
+#include <algorithm>
+
+#include "vcl/qt/TToolbarButton97.h"
+
+namespace vcl {
+
+TToolbar97::TToolbar97(const QString& caption, QWidget* parent) : TDockableBar(caption, parent) {
+  ContentSizeChanged();
+}
+
+void TToolbar97::AddButton(TToolbarButton97* button) {
+  if (button == nullptr) return;
+  if (button->parentWidget() != this) button->setParent(this);
+  const bool known = std::any_of(items_.begin(), items_.end(),
+                                 [button](const Item& item) { return item.button == button; });
+  if (!known) items_.push_back(Item{button, button});
+  button->show();
+  ArrangeButtons();
+}
+
+std::vector<TToolbarButton97*> TToolbar97::Buttons() const {
+  std::vector<TToolbarButton97*> buttons;
+  buttons.reserve(items_.size());
+  for (const Item& item : items_) buttons.push_back(item.button);
+  return buttons;
+}
+
+void TToolbar97::ArrangeButtons() { ContentSizeChanged(); }
+
+QSize TToolbar97::ContentSize() const {
+  int width = 0;
+  int height = 0;
+  for (const Item& item : items_) {
+    width += item.button->width();
+    height = std::max(height, item.button->height());
+  }
+  return QSize(width, height);
+}
+
+void TToolbar97::ArrangeContent() {
+  const QRect content = ContentRect();
+  int x = content.left();
+  for (const Item& item : items_) {
+    // Lower buttons stand in the middle of the row's height.
+    const int y = content.top() + (content.height() - item.button->height()) / 2;
+    item.button->move(x, y);
+    x += item.button->width();
+  }
+}
+
+void TToolbar97::childEvent(QChildEvent* event) {
+  TDockableBar::childEvent(event);
+  // The button may be half destroyed: only its address is compared.
+  if (event->type() != QEvent::ChildRemoved) return;
+  const QObject* child = event->child();
+  const auto it = std::find_if(items_.begin(), items_.end(),
+                               [child](const Item& item) { return item.object == child; });
+  if (it == items_.end()) return;
+  items_.erase(it);
+  ArrangeButtons();
+}
+
+}  // namespace vcl
