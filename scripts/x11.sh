@@ -66,7 +66,7 @@ x11_click() {
 
 # Starts the program; sets X11_APP_PID and X11_MAIN (the main window).
 x11_start_app() {
-  "$@" >/dev/null 2>&1 &
+  "$@" >"${X11_APP_LOG:-/dev/null}" 2>&1 &
   X11_APP_PID=$!
   X11_MAIN=$(x11_wait_new_window "$X11_APP_PID" "")
   sleep 0.3
