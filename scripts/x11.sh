@@ -2,23 +2,28 @@
 # Helpers for driving Veldrin in a real X server (Xvfb) with xdotool, as a user would.
 # Sourced by the end-to-end test and the screenshot script.
 
-# Starts Xvfb on a free display and exports DISPLAY; stops it when the shell exits.
+# Starts Xvfb on a display it picks itself (so that runs side by side never meet) and
+# exports DISPLAY; stops it when the shell exits.
 x11_start() {
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    X11_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 100); do
-      xdotool getmouselocation >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    trap 'x11_stop' EXIT
-    return 0
+  local fifo n=""
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/veldrin-xvfb.XXXXXX")
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  X11_XVFB_PID=$!
+  trap 'x11_stop' EXIT
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.1
   done
-  echo "no free X display" >&2
+  echo "no X server on $DISPLAY" >&2
   return 1
 }
 
@@ -98,4 +103,16 @@ x11_copy_output() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
   sleep 0.3
   xclip -o -selection clipboard
+}
+
+# Copies the output view until it reads $1 (the program may still be busy with the
+# command before); prints what was copied last.
+x11_copy_output_until() {
+  local copied i
+  for i in $(seq 1 20); do
+    copied=$(x11_copy_output)
+    [ "$copied" = "$1" ] && break
+    sleep 0.5
+  done
+  printf '%s' "$copied"
 }

@@ -24,8 +24,8 @@ x11_start_app "$build/app/veldrin"
 x11_open_with_dialog 0 "$fixtures/iroha.txt"
 x11_open_with_dialog 1 "$fixtures/disc.bmp"
 x11_click_button 2
-copied=$(x11_copy_output)
 expected=$(printf 'Memo_Output\n%s' "$expected_block")
+copied=$(x11_copy_output_until "$expected")
 [ "$copied" = "$expected" ] || fail "the copied output differs from the expected block"
 echo "ok: the copied 3D text equals veldrin-probe's ($(wc -l <<<"$copied") lines)"
 
@@ -48,7 +48,7 @@ x11_wait_gone "$box"
 
 # The height map of before is still there: a second run appends the same block again.
 x11_click_button 2
-copied=$(x11_copy_output)
 expected=$(printf 'Memo_Output\n%s\n%s' "$expected_block" "$expected_block")
+copied=$(x11_copy_output_until "$expected")
 [ "$copied" = "$expected" ] || fail "after the error, the window did not make the block again"
 echo "ok: the window keeps working after the error"

@@ -78,6 +78,10 @@ void TMemo::PullEdits() {
   dirty_ = false;
   strings_.MarkShown();
   shownRevision_ = strings_.Revision();
+  // Should what follows fail, the next refresh shows the whole text.
+  anchorUnits_ = 0;
+  anchorBytes_ = 0;
+  stale_ = true;
   // The rule of the bytes, or a character without a code page 932 form, can make the bytes
   // show differently from what the user typed; the next refresh shows them from the first
   // difference on.
@@ -132,8 +136,19 @@ void TMemo::ShowAll() {
 }
 
 void TMemo::ShowTail(int from, std::size_t byteFrom) {
-  const QString tail = Cp932Codec::Instance().Decode(strings_.GetTextStr().substr(byteFrom));
   QTextDocument* doc = document();
+  const std::string_view bytes = strings_.GetTextStr().substr(byteFrom);
+  // Text after a line break replaces that break too, put back first: the change then ends
+  // in the view's last line, so that the widget repaints only the new line when one was
+  // added, instead of the whole view.
+  const bool fromBreak =
+      from > 0 && !bytes.empty() && doc->characterAt(from - 1).unicode() == Cp932Codec::kLineBreak;
+  if (fromBreak) --from;
+  QString tail(static_cast<qsizetype>(bytes.size()) + (fromBreak ? 1 : 0), Qt::Uninitialized);
+  auto* out = reinterpret_cast<char16_t*>(tail.data());
+  if (fromBreak) *out++ = Cp932Codec::kLineBreak;
+  tail.truncate(Cp932Codec::Instance().DecodeInto(bytes, out) -
+                reinterpret_cast<const char16_t*>(tail.constData()));
   // Switching undo off clears the history, whose positions no longer fit the text.
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);

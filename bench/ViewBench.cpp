@@ -1,0 +1,200 @@
+// "Make 3D Text" as the window runs it, from the click to the output view showing the
+// result: the generator appends to the view's bytes, the view shows them, the event loop
+// lays out and paints. Side by side with a bare QPlainTextEdit set to the same final text.
+// Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "generator/Make3DText.h"
+#include "support/Cp932Text.h"
+#include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/TMemo.h"
+
+namespace {
+
+constexpr int kMapSide = 2000;
+constexpr int kViewWidth = 800;
+constexpr int kViewHeight = 600;
+// What the output view holds before the first run, as in the window.
+constexpr std::string_view kInitialOutput = "Memo_Output\r\n";
+
+// Rings around the centre, so the separation takes every value from 10 down to 2.
+vcl::TBitmap RingMap(int width, int height) {
+  vcl::TBitmap map(width, height);
+  for (int i = 0; i < height; ++i) {
+    std::uint8_t* row = map.ScanLine(i);
+    for (int j = 0; j < width; ++j) {
+      const long dy = i - height / 2;
+      const long dx = j - width / 2;
+      const auto d = static_cast<std::uint8_t>((dx * dx + dy * dy) / 97 % 256);
+      row[3 * j] = row[3 * j + 1] = row[3 * j + 2] = d;
+    }
+  }
+  return map;
+}
+
+const vcl::TBitmap& Map() {
+  static const vcl::TBitmap map = RingMap(kMapSide, kMapSide);
+  return map;
+}
+
+const std::string& JapaneseText() {
+  static const std::string text = testing_support::Sjis(
+      "いろはにほへと　ちりぬるを\r\nわかよたれそ　つねならむ\r\n"
+      "うゐのおくやま　けふこえて\r\nあさきゆめみし　ゑひもせす\r\n");
+  return text;
+}
+
+// The output view's text after one run, decoded as the view shows it, with LF line breaks.
+const QString& FinalText() {
+  static const QString text = [] {
+    vcl::TMemoStrings output;
+    output.SetTextStr(kInitialOutput);
+    generator::Make3DText(Map(), JapaneseText(), output);
+    return vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(output.GetTextStr()));
+  }();
+  return text;
+}
+
+// Items are cells of the map.
+void SetCells(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * std::int64_t{kMapSide} * kMapSide);
+}
+
+void BM_MemoMake3DText(benchmark::State& state) {
+  vcl::TMemo memo;
+  memo.resize(kViewWidth, kViewHeight);
+  memo.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    memo.Lines().SetTextStr(kInitialOutput);
+    memo.Refresh();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    generator::Make3DText(Map(), JapaneseText(), memo.Lines());
+    memo.Refresh();
+    QApplication::processEvents();
+  }
+  if (vcl::Cp932Codec::ToPlainUnicode(memo.document()->toRawText()) != FinalText()) {
+    state.SkipWithError("the view does not show the output");
+  }
+  SetCells(state);
+}
+BENCHMARK(BM_MemoMake3DText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: a QPlainTextEdit set to the final text. With argument 0 it is set up as the
+// output view is (no wrap, both scroll bars always shown), with 1 it keeps Qt's defaults
+// (soft wrap, scroll bars as needed).
+void BM_PlainTextEditSetPlainText(benchmark::State& state) {
+  const QString& text = FinalText();
+  QPlainTextEdit edit;
+  if (state.range(0) == 0) {
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  edit.resize(kViewWidth, kViewHeight);
+  edit.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    edit.setPlainText(QStringLiteral("Memo_Output\n"));
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    edit.setPlainText(text);
+    QApplication::processEvents();
+  }
+  SetCells(state);
+}
+BENCHMARK(BM_PlainTextEditSetPlainText)
+    ->ArgName("qt_defaults")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Appending a few rows to a view that already shows a full run: only the new end is
+// decoded and inserted.
+void BM_MemoAppendRows(benchmark::State& state) {
+  const auto rows = static_cast<int>(state.range(0));
+  const vcl::TBitmap rowsMap = RingMap(kMapSide, rows);
+  vcl::TMemo memo;
+  memo.resize(kViewWidth, kViewHeight);
+  memo.show();
+  memo.Lines().SetTextStr(kInitialOutput);
+  generator::Make3DText(Map(), JapaneseText(), memo.Lines());
+  memo.Refresh();
+  QApplication::processEvents();
+  const std::size_t full = memo.Lines().Size();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (memo.Lines().Size() > 4 * full) {
+      memo.Lines().SetTextStr(memo.Lines().GetTextStr().substr(0, full));
+      memo.Refresh();
+      QApplication::processEvents();
+    }
+    state.ResumeTiming();
+
+    generator::Make3DText(rowsMap, JapaneseText(), memo.Lines());
+    memo.Refresh();
+    QApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t{kMapSide} * rows);
+}
+BENCHMARK(BM_MemoAppendRows)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: QPlainTextEdit::appendPlainText of the same rows, decoded beforehand, to an edit
+// set up as the output view is and showing the same full run.
+void BM_PlainTextEditAppendRows(benchmark::State& state) {
+  const auto rows = static_cast<int>(state.range(0));
+  vcl::TMemoStrings rowsText;
+  generator::Make3DText(RingMap(kMapSide, rows), JapaneseText(), rowsText);
+  QString appended =
+      vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(rowsText.GetTextStr()));
+  appended.chop(1);  // appendPlainText starts a line of its own instead
+  QPlainTextEdit edit;
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.resize(kViewWidth, kViewHeight);
+  edit.show();
+  edit.setPlainText(FinalText());
+  QApplication::processEvents();
+  const int full = edit.blockCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (edit.blockCount() > 4 * full) {
+      edit.setPlainText(FinalText());
+      QApplication::processEvents();
+    }
+    state.ResumeTiming();
+
+    edit.appendPlainText(appended);
+    QApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t{kMapSide} * rows);
+}
+BENCHMARK(BM_PlainTextEditAppendRows)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
