@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_support::BmpSpec;
+using testing_support::BmpParts;
 using testing_support::MakeBmp;
 using Kind = vcl::Exception::Kind;
 
@@ -48,25 +48,25 @@ Kind ErrorOf(const std::string& file, std::size_t maxPixelBytes = vcl::TBitmap::
   return Kind::Abort;
 }
 
-BmpSpec Rgb24(int width, int height, std::string pixels) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.pixels = std::move(pixels);
-  return spec;
+BmpParts Rgb24(int width, int height, std::string pixels) {
+  BmpParts parts;
+  parts.width = width;
+  parts.height = height;
+  parts.pixels = std::move(pixels);
+  return parts;
 }
 
-BmpSpec Pal8(std::vector<std::uint32_t> palette, std::uint32_t compression, std::string pixels,
-             int width = 4, int height = 2) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = compression == 2 ? 4 : 8;
-  spec.compression = compression;
-  spec.palette = std::move(palette);
-  spec.colorsUsed = static_cast<std::uint32_t>(spec.palette.size());
-  spec.pixels = std::move(pixels);
-  return spec;
+BmpParts Pal8(std::vector<std::uint32_t> palette, std::uint32_t compression, std::string pixels,
+              int width = 4, int height = 2) {
+  BmpParts parts;
+  parts.width = width;
+  parts.height = height;
+  parts.bitCount = compression == 2 ? 4 : 8;
+  parts.compression = compression;
+  parts.palette = std::move(palette);
+  parts.colorsUsed = static_cast<std::uint32_t>(parts.palette.size());
+  parts.pixels = std::move(pixels);
+  return parts;
 }
 
 TEST(ReadBmp, EmptyFileIsAnEmptyBitmap) {
@@ -87,12 +87,12 @@ class ReadBmpRefuses : public testing::TestWithParam<BadFile> {};
 
 TEST_P(ReadBmpRefuses, WithTheRightError) { EXPECT_EQ(ErrorOf(GetParam().bytes), GetParam().kind); }
 
-BmpSpec With(BmpSpec spec, void (*change)(BmpSpec&)) {
-  change(spec);
-  return spec;
+BmpParts With(BmpParts parts, void (*change)(BmpParts&)) {
+  change(parts);
+  return parts;
 }
 
-const BmpSpec kGood = Rgb24(1, 1, B("\1\2\3\0"));
+const BmpParts kGood = Rgb24(1, 1, B("\1\2\3\0"));
 const std::string kGoodFile = MakeBmp(kGood);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,43 +104,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FileHeaderOnly", kGoodFile.substr(0, 14), Kind::ReadError},
         BadFile{"CutInInfoHeader", kGoodFile.substr(0, 30), Kind::ReadError},
         BadFile{"PixelsOneByteShort", kGoodFile.substr(0, kGoodFile.size() - 1), Kind::ReadError},
-        BadFile{"HeaderSize16", MakeBmp(With(kGood, [](BmpSpec& s) { s.headerSize = 16; })),
+        BadFile{"HeaderSize16", MakeBmp(With(kGood, [](BmpParts& s) { s.headerSize = 16; })),
                 Kind::InvalidGraphic},
-        BadFile{"HeaderSize64", MakeBmp(With(kGood, [](BmpSpec& s) { s.headerSize = 64; })),
+        BadFile{"HeaderSize64", MakeBmp(With(kGood, [](BmpParts& s) { s.headerSize = 64; })),
                 Kind::InvalidGraphic},
         BadFile{"HeaderSizeHuge",
-                MakeBmp(With(kGood, [](BmpSpec& s) { s.headerSize = 0xFFFFFFF0; })),
+                MakeBmp(With(kGood, [](BmpParts& s) { s.headerSize = 0xFFFFFFF0; })),
                 Kind::InvalidGraphic},
-        BadFile{"TwoPlanes", MakeBmp(With(kGood, [](BmpSpec& s) { s.planes = 2; })),
+        BadFile{"TwoPlanes", MakeBmp(With(kGood, [](BmpParts& s) { s.planes = 2; })),
                 Kind::InvalidGraphic},
-        BadFile{"TwoBits", MakeBmp(With(kGood, [](BmpSpec& s) { s.bitCount = 2; })),
+        BadFile{"TwoBits", MakeBmp(With(kGood, [](BmpParts& s) { s.bitCount = 2; })),
                 Kind::InvalidGraphic},
-        BadFile{"SixtyFourBits", MakeBmp(With(kGood, [](BmpSpec& s) { s.bitCount = 64; })),
+        BadFile{"SixtyFourBits", MakeBmp(With(kGood, [](BmpParts& s) { s.bitCount = 64; })),
                 Kind::InvalidGraphic},
-        BadFile{"Jpeg", MakeBmp(With(kGood, [](BmpSpec& s) { s.compression = 4; })),
+        BadFile{"Jpeg", MakeBmp(With(kGood, [](BmpParts& s) { s.compression = 4; })),
                 Kind::InvalidGraphic},
-        BadFile{"Rle8At24Bits", MakeBmp(With(kGood, [](BmpSpec& s) { s.compression = 1; })),
+        BadFile{"Rle8At24Bits", MakeBmp(With(kGood, [](BmpParts& s) { s.compression = 1; })),
                 Kind::InvalidGraphic},
-        BadFile{"BitfieldsAt24Bits", MakeBmp(With(kGood, [](BmpSpec& s) { s.compression = 3; })),
+        BadFile{"BitfieldsAt24Bits", MakeBmp(With(kGood, [](BmpParts& s) { s.compression = 3; })),
                 Kind::InvalidGraphic},
-        BadFile{"ZeroWidth", MakeBmp(With(kGood, [](BmpSpec& s) { s.width = 0; })),
+        BadFile{"ZeroWidth", MakeBmp(With(kGood, [](BmpParts& s) { s.width = 0; })),
                 Kind::InvalidGraphic},
-        BadFile{"NegativeWidth", MakeBmp(With(kGood, [](BmpSpec& s) { s.width = -1; })),
+        BadFile{"NegativeWidth", MakeBmp(With(kGood, [](BmpParts& s) { s.width = -1; })),
                 Kind::InvalidGraphic},
-        BadFile{"ZeroHeight", MakeBmp(With(kGood, [](BmpSpec& s) { s.height = 0; })),
+        BadFile{"ZeroHeight", MakeBmp(With(kGood, [](BmpParts& s) { s.height = 0; })),
                 Kind::InvalidGraphic},
         BadFile{"TableLongerThanTwoToTheBits",
                 MakeBmp(With(kGood,
-                             [](BmpSpec& s) {
+                             [](BmpParts& s) {
                                s.bitCount = 1;
                                s.colorsUsed = 3;
                              })),
                 Kind::InvalidGraphic},
-        BadFile{"TableOver256", MakeBmp(With(kGood, [](BmpSpec& s) { s.colorsUsed = 257; })),
+        BadFile{"TableOver256", MakeBmp(With(kGood, [](BmpParts& s) { s.colorsUsed = 257; })),
                 Kind::InvalidGraphic},
         BadFile{"TableCutByFileEnd",
                 MakeBmp(With(kGood,
-                             [](BmpSpec& s) {
+                             [](BmpParts& s) {
                                s.bitCount = 8;
                                s.colorsUsed = 200;
                                s.pixels.clear();
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Kind::ReadError},
         BadFile{"MaskWithAHole",
                 MakeBmp(With(kGood,
-                             [](BmpSpec& s) {
+                             [](BmpParts& s) {
                                s.bitCount = 16;
                                s.compression = 3;
                                s.masks = {{0x7C00, 0x03E0, 0x0015}};
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Kind::InvalidGraphic},
         BadFile{"MaskWiderThanThePixel",
                 MakeBmp(With(kGood,
-                             [](BmpSpec& s) {
+                             [](BmpParts& s) {
                                s.bitCount = 16;
                                s.compression = 3;
                                s.masks = {{0x1F0000, 0x03E0, 0x001F}};
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Uncompressed pixels must be in the file before anything is allocated.
         BadFile{"HugeUncompressed",
                 MakeBmp(With(kGood,
-                             [](BmpSpec& s) {
+                             [](BmpParts& s) {
                                s.width = 0x7FFFFFFF;
                                s.height = 0x7FFFFFFF;
                              })),
@@ -199,7 +199,7 @@ TEST(ReadBmp, TwentyFourBitsRowsBottomUpAndTopDownGiveTheSameImage) {
 }
 
 TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
-  BmpSpec one;
+  BmpParts one;
   one.width = 10;
   one.bitCount = 1;
   one.palette = {0x0000FF, 0xFF0000};
@@ -208,7 +208,7 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
             (std::vector<std::uint32_t>{0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 0x0000FF, 0xFF0000,
                                         0x0000FF, 0xFF0000, 0xFF0000, 0xFF0000}));
 
-  BmpSpec four;
+  BmpParts four;
   four.width = 3;
   four.bitCount = 4;
   four.palette = {0x102030, 0x405060};
@@ -217,7 +217,7 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
   EXPECT_EQ(Colors(Read(MakeBmp(four))), (std::vector<std::uint32_t>{0x102030, 0x405060, 0}));
 
   // OS/2 header: three-byte table entries.
-  BmpSpec os2;
+  BmpParts os2;
   os2.headerSize = 12;
   os2.width = 2;
   os2.bitCount = 8;
@@ -228,9 +228,9 @@ TEST(ReadBmp, IndexedPixelsLookUpTheTableAndIndicesBeyondItAreBlack) {
 }
 
 TEST(ReadBmp, PixelsStartAtTheDataOffset) {
-  BmpSpec spec = Pal8({0x112233, 0x445566}, 0, B("\x01\0\0\0"), 1, 1);
-  spec.gap = 6;
-  EXPECT_EQ(Colors(Read(MakeBmp(spec))), (std::vector<std::uint32_t>{0x445566}));
+  BmpParts parts = Pal8({0x112233, 0x445566}, 0, B("\x01\0\0\0"), 1, 1);
+  parts.gap = 6;
+  EXPECT_EQ(Colors(Read(MakeBmp(parts))), (std::vector<std::uint32_t>{0x445566}));
 }
 
 struct MaskCase {
@@ -248,13 +248,13 @@ class ReadBmpMasks : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(ReadBmpMasks, ScaleEachChannelExactly) {
   const MaskCase& c = GetParam();
-  BmpSpec spec;
-  spec.headerSize = c.headerSize;
-  spec.bitCount = c.bitCount;
-  spec.compression = c.masks ? 3 : 0;
-  spec.masks = c.masks;
-  for (int k = 0; k < 4; ++k) spec.pixels += static_cast<char>(c.pixel >> (8 * k) & 0xFF);
-  EXPECT_EQ(Colors(Read(MakeBmp(spec))), std::vector<std::uint32_t>{c.color});
+  BmpParts parts;
+  parts.headerSize = c.headerSize;
+  parts.bitCount = c.bitCount;
+  parts.compression = c.masks ? 3 : 0;
+  parts.masks = c.masks;
+  for (int k = 0; k < 4; ++k) parts.pixels += static_cast<char>(c.pixel >> (8 * k) & 0xFF);
+  EXPECT_EQ(Colors(Read(MakeBmp(parts))), std::vector<std::uint32_t>{c.color});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,8 +306,8 @@ TEST(ReadBmp, Rle4AlternatesNibbles) {
       B("\x03\x12"          // 1 2 1
         "\x00\x03\x32\x10"  // absolute 3 2 1, padded to a word
         "\x00\x01");
-  BmpSpec spec = Pal8(kRlePalette, 2, rle, 6, 1);
-  EXPECT_EQ(Colors(Read(MakeBmp(spec))),
+  BmpParts parts = Pal8(kRlePalette, 2, rle, 6, 1);
+  EXPECT_EQ(Colors(Read(MakeBmp(parts))),
             (std::vector<std::uint32_t>{0xAA, 0xBB, 0xAA, 0xCC, 0xBB, 0xAA}));
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::BmpSpec;
+using testing_support::BmpParts;
 
 struct Layout {
   const char* name;
@@ -78,22 +78,23 @@ std::string RleStream(std::mt19937& random, int width, int height, bool four) {
 }
 
 std::string MakeFile(std::mt19937& random, const Layout& layout, int width, int height) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = layout.bitCount;
-  spec.compression = layout.compression;
-  for (std::size_t i = 0; i < layout.colours; ++i) spec.palette.push_back(Below(random, 0x1000000));
-  spec.colorsUsed = static_cast<std::uint32_t>(layout.colours);
-  if (!layout.masks.empty()) spec.masks = layout.masks;
+  BmpParts parts;
+  parts.width = width;
+  parts.height = height;
+  parts.bitCount = layout.bitCount;
+  parts.compression = layout.compression;
+  for (std::size_t i = 0; i < layout.colours; ++i)
+    parts.palette.push_back(Below(random, 0x1000000));
+  parts.colorsUsed = static_cast<std::uint32_t>(layout.colours);
+  if (!layout.masks.empty()) parts.masks = layout.masks;
   const int rows = height < 0 ? -height : height;
   if (layout.compression == 1 || layout.compression == 2) {
-    spec.pixels = RleStream(random, width, rows, layout.compression == 2);
+    parts.pixels = RleStream(random, width, rows, layout.compression == 2);
   } else {
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * layout.bitCount + 31) / 32 * 4;
-    spec.pixels = RandomBytes(random, rowBytes * static_cast<std::size_t>(rows));
+    parts.pixels = RandomBytes(random, rowBytes * static_cast<std::size_t>(rows));
   }
-  return testing_support::MakeBmp(spec);
+  return testing_support::MakeBmp(parts);
 }
 
 class GreyLoad : public testing::TestWithParam<Layout> {};
@@ -134,21 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadBmp, EightBitPixelsAreTheirTableEntries) {
   std::mt19937 random(8);
   for (int width : {1, 2, 3, 4, 5, 255, 256, 257}) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = 2;
-    spec.bitCount = 8;
-    for (int i = 0; i < 256; ++i) spec.palette.push_back(Below(random, 0x1000000));
+    BmpParts parts;
+    parts.width = width;
+    parts.height = 2;
+    parts.bitCount = 8;
+    for (int i = 0; i < 256; ++i) parts.palette.push_back(Below(random, 0x1000000));
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
-    spec.pixels = RandomBytes(random, 2 * rowBytes);
-    const std::string file = testing_support::MakeBmp(spec);
+    parts.pixels = RandomBytes(random, 2 * rowBytes);
+    const std::string file = testing_support::MakeBmp(parts);
     const vcl::TBitmap bitmap =
         vcl::ReadBmp({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
     for (int y = 0; y < 2; ++y) {
       const std::uint8_t* row = bitmap.ScanLine(1 - y);  // bottom-up
       for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
         const std::size_t at = static_cast<std::size_t>(y) * rowBytes + x;
-        const std::uint32_t colour = spec.palette[static_cast<unsigned char>(spec.pixels[at])];
+        const std::uint32_t colour = parts.palette[static_cast<unsigned char>(parts.pixels[at])];
         ASSERT_EQ(row[3 * x], colour & 0xFF) << width << " " << x;
         ASSERT_EQ(row[3 * x + 1], colour >> 8 & 0xFF) << width << " " << x;
         ASSERT_EQ(row[3 * x + 2], colour >> 16 & 0xFF) << width << " " << x;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using testing_support::BmpSpec;
+using testing_support::BmpParts;
 using testing_support::MakeBmp;
 using testing_support::WriteTempFile;
 using Kind = vcl::Exception::Kind;
@@ -51,35 +51,35 @@ vcl::TBitmap Previous() {
 }
 
 TEST(LoadHeightMap, PalettedFileTakesThePaletteColoursThenTurnsGrey) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.bitCount = 8;
-  spec.palette = {0x000000, 0x0A141E, 0xFFFFFE};  // sums 0, 60, 764
-  spec.pixels = std::string("\x02\x01\x00\x00", 4);
+  BmpParts parts;
+  parts.width = 3;
+  parts.bitCount = 8;
+  parts.palette = {0x000000, 0x0A141E, 0xFFFFFE};  // sums 0, 60, 764
+  parts.pixels = std::string("\x02\x01\x00\x00", 4);
   vcl::TBitmap map = Previous();
-  inputs::LoadHeightMap(WriteTempFile("paletted.bmp", MakeBmp(spec)), map);
+  inputs::LoadHeightMap(WriteTempFile("paletted.bmp", MakeBmp(parts)), map);
   ASSERT_EQ(map.Width(), 3);
   const std::uint8_t grey[9] = {254, 254, 254, 20, 20, 20, 0, 0, 0};
   EXPECT_TRUE(std::equal(grey, grey + 9, map.ScanLine(0)));
 }
 
 TEST(LoadHeightMap, GreyTwentyFourBitFileComesOutByteForByte) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.pixels = std::string(
+  BmpParts parts;
+  parts.width = 3;
+  parts.height = 2;
+  parts.pixels = std::string(
       "\x05\x05\x05\x80\x80\x80\xFF\xFF\xFF\0\0\0"
       "\x00\x00\x00\x1D\x1D\x1D\x3A\x3A\x3A\0\0\0",
       24);
-  const std::string file = MakeBmp(spec);
+  const std::string file = MakeBmp(parts);
   vcl::TBitmap map;
   inputs::LoadHeightMap(WriteTempFile("grey.bmp", file), map);
   // The rows of the file, bottom-up, are the bitmap's rows from the bottom.
   ASSERT_EQ(map.RowStride(), 12u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.ScanLine(1)), 12),
-            spec.pixels.substr(0, 12));
+            parts.pixels.substr(0, 12));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.ScanLine(0)), 12),
-            spec.pixels.substr(12));
+            parts.pixels.substr(12));
 }
 
 TEST(LoadHeightMap, FailureKeepsThePreviousMapWhole) {

@@ -83,11 +83,11 @@ QString Temp(const char* name, const std::string& bytes) {
 }
 
 std::string Black12x2() {
-  testing_support::BmpSpec spec;
-  spec.width = 12;
-  spec.height = 2;
-  spec.pixels = std::string(2 * 36, '\0');
-  return testing_support::MakeBmp(spec);
+  testing_support::BmpParts parts;
+  parts.width = 12;
+  parts.height = 2;
+  parts.pixels = std::string(2 * 36, '\0');
+  return testing_support::MakeBmp(parts);
 }
 
 }  // namespace

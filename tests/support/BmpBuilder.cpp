@@ -22,48 +22,48 @@ void Put32(std::string& out, std::uint32_t v) {
 
 }  // namespace
 
-std::string MakeBmp(const BmpSpec& spec) {
+std::string MakeBmp(const BmpParts& parts) {
   std::string info;
-  Put32(info, spec.headerSize);
-  if (spec.headerSize == 12) {
-    Put16(info, static_cast<std::uint32_t>(spec.width));
-    Put16(info, static_cast<std::uint32_t>(spec.height));
-    Put16(info, spec.planes);
-    Put16(info, spec.bitCount);
+  Put32(info, parts.headerSize);
+  if (parts.headerSize == 12) {
+    Put16(info, static_cast<std::uint32_t>(parts.width));
+    Put16(info, static_cast<std::uint32_t>(parts.height));
+    Put16(info, parts.planes);
+    Put16(info, parts.bitCount);
   } else {
-    Put32(info, static_cast<std::uint32_t>(spec.width));
-    Put32(info, static_cast<std::uint32_t>(spec.height));
-    Put16(info, spec.planes);
-    Put16(info, spec.bitCount);
-    Put32(info, spec.compression);
-    Put32(info, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put32(info, static_cast<std::uint32_t>(parts.width));
+    Put32(info, static_cast<std::uint32_t>(parts.height));
+    Put16(info, parts.planes);
+    Put16(info, parts.bitCount);
+    Put32(info, parts.compression);
+    Put32(info, static_cast<std::uint32_t>(parts.pixels.size()));
     Put32(info, 2835);
     Put32(info, 2835);
-    Put32(info, spec.colorsUsed);
+    Put32(info, parts.colorsUsed);
     Put32(info, 0);
-    if (spec.headerSize > 40 && spec.masks) {
-      for (std::uint32_t mask : *spec.masks) Put32(info, mask);
+    if (parts.headerSize > 40 && parts.masks) {
+      for (std::uint32_t mask : *parts.masks) Put32(info, mask);
     }
     // A header size no real header has is only written, not filled.
-    if (spec.headerSize <= 124) info.resize(spec.headerSize, '\0');
-    if (spec.headerSize == 40 && spec.masks) {
-      for (std::uint32_t mask : *spec.masks) Put32(info, mask);
+    if (parts.headerSize <= 124) info.resize(parts.headerSize, '\0');
+    if (parts.headerSize == 40 && parts.masks) {
+      for (std::uint32_t mask : *parts.masks) Put32(info, mask);
     }
   }
-  for (std::uint32_t color : spec.palette) {
+  for (std::uint32_t color : parts.palette) {
     info += static_cast<char>(color & 0xFF);
     info += static_cast<char>(color >> 8 & 0xFF);
     info += static_cast<char>(color >> 16 & 0xFF);
-    if (spec.headerSize != 12) info += '\0';
+    if (parts.headerSize != 12) info += '\0';
   }
-  info.append(spec.gap, '\0');
+  info.append(parts.gap, '\0');
 
   const auto offset = static_cast<std::uint32_t>(14 + info.size());
   std::string file = "BM";
-  Put32(file, static_cast<std::uint32_t>(offset + spec.pixels.size()));
+  Put32(file, static_cast<std::uint32_t>(offset + parts.pixels.size()));
   Put32(file, 0);
-  Put32(file, spec.dataOffset.value_or(offset));
-  return file + info + spec.pixels;
+  Put32(file, parts.dataOffset.value_or(offset));
+  return file + info + parts.pixels;
 }
 
 namespace {

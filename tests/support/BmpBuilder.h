@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct BmpSpec {
+struct BmpParts {
   std::uint32_t headerSize = 40;  // 12 for the OS/2 header
   std::int32_t width = 1;
   std::int32_t height = 1;  // negative: top-down
@@ -28,7 +28,7 @@ struct BmpSpec {
   std::string pixels;  // raw pixel data as stored in the file
 };
 
-std::string MakeBmp(const BmpSpec& spec);
+std::string MakeBmp(const BmpParts& parts);
 
 // Writes bytes to a file of that name in the test process's temporary folder (removed
 // when the process ends) and returns its path.
