@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchInputs.h"
 #include "generator/Make3DText.h"
-#include "support/Cp932Text.h"
 #include "vcl/qt/Cp932Codec.h"
 #include "vcl/qt/TMemo.h"
 
 namespace {
+
+using bench::JapaneseText;
+using bench::RingMap;
 
 constexpr int kMapSide = 2000;
 constexpr int kViewWidth = 800;
@@ -24,31 +27,9 @@ constexpr int kViewHeight = 600;
 // What the output view holds before the first run, as in the window.
 constexpr std::string_view kInitialOutput = "Memo_Output\r\n";
 
-// Rings around the centre, so the separation takes every value from 10 down to 2.
-vcl::TBitmap RingMap(int width, int height) {
-  vcl::TBitmap map(width, height);
-  for (int i = 0; i < height; ++i) {
-    std::uint8_t* row = map.ScanLine(i);
-    for (int j = 0; j < width; ++j) {
-      const long dy = i - height / 2;
-      const long dx = j - width / 2;
-      const auto d = static_cast<std::uint8_t>((dx * dx + dy * dy) / 97 % 256);
-      row[3 * j] = row[3 * j + 1] = row[3 * j + 2] = d;
-    }
-  }
-  return map;
-}
-
 const vcl::TBitmap& Map() {
   static const vcl::TBitmap map = RingMap(kMapSide, kMapSide);
   return map;
-}
-
-const std::string& JapaneseText() {
-  static const std::string text = testing_support::Sjis(
-      "いろはにほへと　ちりぬるを\r\nわかよたれそ　つねならむ\r\n"
-      "うゐのおくやま　けふこえて\r\nあさきゆめみし　ゑひもせす\r\n");
-  return text;
 }
 
 // The output view's text after one run, decoded as the view shows it, with LF line breaks.

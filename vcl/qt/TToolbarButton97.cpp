@@ -6,23 +6,10 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "vcl/qt/Edges.h"
 #include "vcl/qt/TToolbar97.h"
 
 namespace vcl {
-
-namespace {
-
-// A 1-pixel edge round r: top row and left column in one colour, bottom row and right
-// column in the other.
-void DrawBox(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-  painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-}
-
-}  // namespace
 
 TToolbarButton97::TToolbarButton97(const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
