@@ -18,6 +18,10 @@ fail() {
   exit 1
 }
 
+# A home of its own, to see that the program keeps no settings.
+home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
+export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+
 x11_start
 x11_start_app "$build/app/veldrin"
 
@@ -52,3 +56,9 @@ expected=$(printf 'Memo_Output\n%s\n%s' "$expected_block" "$expected_block")
 copied=$(x11_copy_output_until "$expected")
 [ "$copied" = "$expected" ] || fail "after the error, the window did not make the block again"
 echo "ok: the window keeps working after the error"
+
+if [ -n "$(find "$home/.config" -type f 2>/dev/null)" ]; then
+  fail "the program wrote settings: $(find "$home/.config" -type f)"
+fi
+echo "ok: no settings written"
+rm -rf "$home"
