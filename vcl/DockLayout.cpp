@@ -99,4 +99,50 @@ DockDrop DockLayout::DropAt(int middleY, int outlineLeft) const {
   return DockDrop{DockDrop::Kind::NewRow, edges.back().newRow, position};  // not reached
 }
 
+std::optional<DockDrop> DockLayout::DropOutline(int left, int top, int width, int height) const {
+  const Wide l = left;
+  const Wide t = top;
+  const Wide r = l + std::max(width, 0);
+  const Wide b = t + std::max(height, 0);
+  // The dock's area grown by the margin; an outline meets it when the two overlap.
+  const Wide areaLeft = -kNewRowMargin;
+  const Wide areaTop = -kNewRowMargin;
+  const Wide areaRight = Wide{width_} + kNewRowMargin;
+  const Wide areaBottom = Wide{height_} + kNewRowMargin;
+  if (r <= areaLeft || l >= areaRight || b <= areaTop || t >= areaBottom) return std::nullopt;
+  return DropAt(ToInt(t + std::max(height, 0) / 2), left);
+}
+
+ButtonFlow FlowButtons(const std::vector<BoxSize>& buttons, int perRow) {
+  ButtonFlow flow;
+  flow.perRow = std::max(perRow, 1);
+  const std::size_t step = static_cast<std::size_t>(flow.perRow);
+  flow.points.resize(buttons.size());
+  Wide top = 0;
+  Wide widest = 0;
+  for (std::size_t first = 0; first < buttons.size(); first += step) {
+    const std::size_t last = std::min(buttons.size(), first + step);
+    int rowHeight = 0;
+    for (std::size_t i = first; i < last; ++i) rowHeight = std::max(rowHeight, buttons[i].height);
+    Wide x = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const int height = std::max(buttons[i].height, 0);
+      flow.points[i] = FlowPoint{ToInt(x), ToInt(top + (rowHeight - height) / 2)};
+      x += std::max(buttons[i].width, 0);
+    }
+    widest = std::max(widest, x);
+    top += rowHeight;
+  }
+  flow.size = BoxSize{ToInt(widest), ToInt(top)};
+  return flow;
+}
+
+int ButtonsPerRowFor(const std::vector<BoxSize>& buttons, int width) {
+  for (std::size_t perRow = buttons.size(); perRow > 1; --perRow) {
+    const int count = static_cast<int>(perRow);
+    if (FlowButtons(buttons, count).size.width <= width) return count;
+  }
+  return 1;
+}
+
 }  // namespace vcl

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace vcl {
@@ -79,6 +80,12 @@ class DockLayout {
   // The layout is taken as it is: a bar dragged within its own dock is still in it here.
   DockDrop DropAt(int middleY, int outlineLeft) const;
 
+  // Where a bar lands when its outline (its docked size at left, top, in the dock's
+  // coordinates) is dropped: nowhere when the outline lies away from the dock, that is when
+  // it does not meet the dock's area grown by kNewRowMargin on every side (so that an empty
+  // dock, 0 high, still takes bars); otherwise DropAt the middle of the outline's height.
+  std::optional<DockDrop> DropOutline(int left, int top, int width, int height) const;
+
  private:
   struct RowPlacement {
     int top = 0;
@@ -90,5 +97,37 @@ class DockLayout {
   int width_ = 0;
   int height_ = 0;
 };
+
+// A size, as the layouts below see it.
+struct BoxSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const BoxSize&) const = default;
+};
+
+// Where an item of a ButtonFlow goes, from the top left of the area.
+struct FlowPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const FlowPoint&) const = default;
+};
+
+// The buttons of a floating toolbar, laid out in rows of perRow buttons (the last row may
+// hold fewer), each row's buttons end to end from the left, each row as high as its highest
+// button, lower buttons in the middle of their row's height, the rows one below the other.
+// The area is as wide as the widest row and as high as the rows together.
+struct ButtonFlow {
+  int perRow = 1;
+  BoxSize size;
+  std::vector<FlowPoint> points;
+};
+
+// The buttons in rows of perRow (less than 1 counts as 1).
+ButtonFlow FlowButtons(const std::vector<BoxSize>& buttons, int perRow);
+
+// How many buttons a row takes when the toolbar is given `width` for its buttons: the most
+// (all of them in one row at best) whose rows are no wider than that, or one a row when not
+// even that fits.
+int ButtonsPerRowFor(const std::vector<BoxSize>& buttons, int width);
 
 }  // namespace vcl

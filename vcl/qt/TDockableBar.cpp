@@ -1,18 +1,53 @@
 #include "vcl/qt/TDockableBar.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRubberBand>
 
 #include "vcl/qt/Edges.h"
 #include "vcl/qt/TDock97.h"
 
 namespace vcl {
 
+namespace {
+
+// How far from a floating bar's corner a press on its edge takes the edge round the corner
+// too.
+constexpr int kCornerReach = 12;
+
+Qt::CursorShape CursorFor(Qt::Edges edges) {
+  const bool horizontal = (edges & (Qt::LeftEdge | Qt::RightEdge)) != 0;
+  const bool vertical = (edges & (Qt::TopEdge | Qt::BottomEdge)) != 0;
+  if (horizontal && vertical) {
+    const bool falling =
+        edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+    return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+  }
+  if (horizontal) return Qt::SizeHorCursor;
+  if (vertical) return Qt::SizeVerCursor;
+  return Qt::ArrowCursor;
+}
+
+}  // namespace
+
 TDockableBar::TDockableBar(const QString& caption, QWidget* parent)
     : QWidget(parent), caption_(caption) {
   setWindowTitle(caption_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (qGuiApp != nullptr) {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { OnApplicationState(state); });
+  }
 }
+
+TDockableBar::~TDockableBar() = default;
 
 void TDockableBar::SetCaption(const QString& caption) {
   if (caption == caption_) return;
@@ -21,24 +56,297 @@ void TDockableBar::SetCaption(const QString& caption) {
   update();
 }
 
+TDockableBar::TState TDockableBar::State() const {
+  if (closed_) return TState::Closed;
+  if (floating_) return TState::Floating;
+  if (DockedTo() != nullptr) return TState::Docked;
+  return TState::Loose;
+}
+
 TDock97* TDockableBar::DockedTo() const {
   auto* dock = qobject_cast<TDock97*>(parentWidget());
   return dock != nullptr && dock->BarRow(this) >= 0 ? dock : nullptr;
 }
 
 QMargins TDockableBar::FrameMargins() const {
-  // Only the docked frame so far; a floating bar's window will bring its own.
+  if (floating_) {
+    return QMargins(kFloatingEdge, kFloatingEdge + kCaptionHeight, kFloatingEdge, kFloatingEdge);
+  }
   return QMargins(kFrameWidth + kGripWidth, kFrameWidth, kFrameWidth, kFrameWidth);
 }
 
-QSize TDockableBar::DockedSize() const { return ContentSize().grownBy(FrameMargins()); }
+QSize TDockableBar::DockedSize() const {
+  return ContentSize().grownBy(
+      QMargins(kFrameWidth + kGripWidth, kFrameWidth, kFrameWidth, kFrameWidth));
+}
+
+QSize TDockableBar::FloatingSize() const {
+  return FloatingContentSize().grownBy(
+      QMargins(kFloatingEdge, kFloatingEdge + kCaptionHeight, kFloatingEdge, kFloatingEdge));
+}
 
 QRect TDockableBar::ContentRect() const { return rect().marginsRemoved(FrameMargins()); }
 
+QRect TDockableBar::CaptionRect() const {
+  if (!floating_) return {};
+  return QRect(kFloatingEdge, kFloatingEdge, width() - 2 * kFloatingEdge, kCaptionHeight);
+}
+
+QRect TDockableBar::CloseBoxRect() const {
+  if (!floating_) return {};
+  const QRect caption = CaptionRect();
+  return QRect(caption.right() - kCloseBoxSize,
+               caption.top() + (kCaptionHeight - kCloseBoxSize) / 2, kCloseBoxSize, kCloseBoxSize);
+}
+
+const QWidget* TDockableBar::Outline() const { return outline_.get(); }
+
 void TDockableBar::ContentSizeChanged() {
-  setFixedSize(DockedSize());
+  setFixedSize(floating_ ? FloatingSize() : DockedSize());
   ArrangeContent();
   if (TDock97* dock = DockedTo()) dock->ArrangeBars();
+}
+
+void TDockableBar::Float(const QPoint& topLeft) {
+  if (closed_) return;
+  EndDrag();
+  QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (TDock97* dock = DockedTo()) {
+    home_ = dock;
+    homeRow_ = dock->BarRow(this);
+    homePosition_ = dock->BarPosition(this);
+    dock->RemoveBar(this);
+  }
+  if (!floating_) {
+    floating_ = true;
+    // A tool window of the dock's window: above it, and no taskbar entry of its own. It
+    // draws its own caption and edges.
+    setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    ContentSizeChanged();
+  }
+  hasFloated_ = true;
+  floatingAt_ = topLeft;
+  move(topLeft);
+  show();
+  update();
+}
+
+void TDockableBar::DockAgain() {
+  if (closed_ || home_ == nullptr) return;
+  DockIn(home_, DockDrop{DockDrop::Kind::JoinRow, static_cast<std::size_t>(std::max(homeRow_, 0)),
+                         homePosition_});
+}
+
+void TDockableBar::DockIn(TDock97* dock, const DockDrop& drop) {
+  const int row = static_cast<int>(drop.row);
+  if (drop.kind == DockDrop::Kind::NewRow) {
+    dock->InsertBarInNewRow(this, row, drop.position);
+  } else {
+    dock->InsertBar(this, row, drop.position);
+  }
+  home_ = dock;
+}
+
+void TDockableBar::CloseForGood() {
+  EndDrag();
+  const bool wasActive = isActiveWindow();
+  QWidget* owner = floating_ ? parentWidget() : nullptr;
+  closed_ = true;
+  if (TDock97* dock = DockedTo()) dock->RemoveBar(this);
+  hide();
+  // The window it belongs to takes the keyboard again.
+  if (wasActive && owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+bool TDockableBar::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // Put in a dock (by its InsertBar), a floating bar is docked: the docked frame again.
+  if (event->type() == QEvent::ParentChange && floating_ && !isWindow()) {
+    floating_ = false;
+    setMouseTracking(false);
+    unsetCursor();
+    setFixedSize(DockedSize());
+    ArrangeContent();
+    update();
+  }
+  return handled;
+}
+
+void TDockableBar::OnApplicationState(Qt::ApplicationState state) {
+  if (!floating_ || closed_) return;
+  if (state == Qt::ApplicationActive) {
+    show();
+  } else {
+    EndDrag();
+    hide();
+  }
+}
+
+bool TDockableBar::DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*& dock,
+                              DockDrop& drop) const {
+  if (keepFloating) return false;
+  dock = DockedTo() != nullptr ? DockedTo() : home_.data();
+  if (dock == nullptr || !dock->isVisible()) return false;
+  const QPoint at = dock->mapFromGlobal(topLeft);
+  const QSize size = DockedSize();
+  const std::optional<DockDrop> found =
+      dock->Layout().DropOutline(at.x(), at.y(), size.width(), size.height());
+  if (!found) return false;
+  drop = *found;
+  return true;
+}
+
+void TDockableBar::ShowOutline(const QPoint& topLeft, bool keepFloating) {
+  if (!outline_) outline_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
+  TDock97* dock = nullptr;
+  DockDrop drop;
+  // The outline has the size the bar takes where it would be dropped.
+  const bool docks = DropTarget(topLeft, keepFloating, dock, drop);
+  outline_->setGeometry(QRect(topLeft, docks ? DockedSize() : FloatingSize()));
+  outline_->show();
+  outline_->raise();
+}
+
+void TDockableBar::EndDrag() {
+  if (drag_ == DragKind::Moving) {
+    if (outline_) outline_->hide();
+    releaseKeyboard();
+  }
+  drag_ = DragKind::None;
+}
+
+Qt::Edges TDockableBar::EdgesAt(const QPoint& at) const {
+  if (!floating_) return {};
+  Qt::Edges edges;
+  const bool left = at.x() < kFloatingEdge;
+  const bool right = at.x() >= width() - kFloatingEdge;
+  const bool top = at.y() < kFloatingEdge;
+  const bool bottom = at.y() >= height() - kFloatingEdge;
+  if (left || right) {
+    edges |= left ? Qt::LeftEdge : Qt::RightEdge;
+    if (at.y() < kCornerReach) edges |= Qt::TopEdge;
+    if (at.y() >= height() - kCornerReach) edges |= Qt::BottomEdge;
+  }
+  if (top || bottom) {
+    edges |= top ? Qt::TopEdge : Qt::BottomEdge;
+    if (at.x() < kCornerReach) edges |= Qt::LeftEdge;
+    if (at.x() >= width() - kCornerReach) edges |= Qt::RightEdge;
+  }
+  return edges & ResizableEdges();
+}
+
+void TDockableBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || drag_ != DragKind::None) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  pressGlobal_ = event->globalPosition().toPoint();
+  grabOffset_ = at;
+  if (floating_ && CloseBoxRect().contains(at)) {
+    drag_ = DragKind::Closing;
+  } else if (const Qt::Edges edges = EdgesAt(at); edges != Qt::Edges{}) {
+    drag_ = DragKind::Resizing;
+    resizeEdges_ = edges;
+    resizeStart_ = geometry();
+  } else {
+    // The grip, the frame, a floating bar's caption: the bar is dragged.
+    drag_ = DragKind::Pressed;
+  }
+  event->accept();
+}
+
+void TDockableBar::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  const bool keepFloating = (event->modifiers() & Qt::ControlModifier) != 0;
+  switch (drag_) {
+    case DragKind::None:
+      if (floating_) setCursor(CursorFor(EdgesAt(event->position().toPoint())));
+      break;
+    case DragKind::Pressed:
+      if ((global - pressGlobal_).manhattanLength() < QApplication::startDragDistance()) break;
+      drag_ = DragKind::Moving;
+      // Esc ends the drag wherever the keyboard is.
+      grabKeyboard();
+      ShowOutline(global - grabOffset_, keepFloating);
+      break;
+    case DragKind::Moving:
+      ShowOutline(global - grabOffset_, keepFloating);
+      break;
+    case DragKind::Resizing: {
+      const QPoint delta = global - pressGlobal_;
+      QRect wanted = resizeStart_;
+      if (resizeEdges_ & Qt::LeftEdge) wanted.setLeft(wanted.left() + delta.x());
+      if (resizeEdges_ & Qt::RightEdge) wanted.setRight(wanted.right() + delta.x());
+      if (resizeEdges_ & Qt::TopEdge) wanted.setTop(wanted.top() + delta.y());
+      if (resizeEdges_ & Qt::BottomEdge) wanted.setBottom(wanted.bottom() + delta.y());
+      ResizeFloating(wanted.size().shrunkBy(FrameMargins()));
+      // The edges not dragged stay where they were.
+      const int x =
+          (resizeEdges_ & Qt::LeftEdge) ? resizeStart_.right() + 1 - width() : resizeStart_.left();
+      const int y =
+          (resizeEdges_ & Qt::TopEdge) ? resizeStart_.bottom() + 1 - height() : resizeStart_.top();
+      move(x, y);
+      floatingAt_ = QPoint(x, y);
+      break;
+    }
+    case DragKind::Closing:
+    case DragKind::Cancelled:
+      break;
+  }
+  event->accept();
+}
+
+void TDockableBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const DragKind kind = drag_;
+  const QPoint at = event->position().toPoint();
+  EndDrag();
+  event->accept();
+  if (kind == DragKind::Closing && CloseBoxRect().contains(at)) {
+    CloseForGood();
+  } else if (kind == DragKind::Moving) {
+    const QPoint topLeft = event->globalPosition().toPoint() - grabOffset_;
+    const bool keepFloating = (event->modifiers() & Qt::ControlModifier) != 0;
+    TDock97* dock = nullptr;
+    DockDrop drop;
+    // Last: docking or floating may take the bar to another window.
+    if (DropTarget(topLeft, keepFloating, dock, drop)) {
+      DockIn(dock, drop);
+    } else {
+      Float(topLeft);
+    }
+  }
+}
+
+void TDockableBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  EndDrag();
+  event->accept();
+  if (!floating_) {
+    Float(hasFloated_ ? floatingAt_ : mapToGlobal(QPoint(0, 0)));
+  } else if (CaptionRect().contains(at) && !CloseBoxRect().contains(at)) {
+    DockAgain();
+  }
+}
+
+void TDockableBar::keyPressEvent(QKeyEvent* event) {
+  if (drag_ == DragKind::Moving && event->key() == Qt::Key_Escape) {
+    // The bar stays where it was; the rest of the mouse's press does nothing.
+    EndDrag();
+    drag_ = DragKind::Cancelled;
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TDockableBar::resizeEvent(QResizeEvent* event) {
@@ -48,9 +356,16 @@ void TDockableBar::resizeEvent(QResizeEvent* event) {
 
 void TDockableBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QPalette& pal = palette();
-  painter.fillRect(rect(), pal.button());
+  painter.fillRect(rect(), palette().button());
+  if (floating_) {
+    PaintFloating(painter);
+  } else {
+    PaintDocked(painter);
+  }
+}
 
+void TDockableBar::PaintDocked(QPainter& painter) {
+  const QPalette& pal = palette();
   // The raised edge: the outer box light and dark shadow, the inner one highlight and
   // shadow.
   const QRect outer = rect();
@@ -64,6 +379,33 @@ void TDockableBar::paintEvent(QPaintEvent*) {
     const QRect bar(kFrameWidth + 1 + 3 * line, top, 3, height);
     DrawBox(painter, bar, pal.light().color(), pal.dark().color());
   }
+}
+
+void TDockableBar::PaintFloating(QPainter& painter) {
+  const QPalette& pal = palette();
+  const QRect outer = rect();
+  DrawBox(painter, outer, pal.midlight().color(), pal.shadow().color());
+  DrawBox(painter, outer.adjusted(1, 1, -1, -1), pal.light().color(), pal.dark().color());
+
+  // The caption bar: the caption in the selection's colours, the close box at its right.
+  const QRect caption = CaptionRect();
+  painter.fillRect(caption, pal.highlight());
+  QFont small = font();
+  small.setPixelSize(kCaptionHeight - 3);
+  small.setBold(true);
+  painter.setFont(small);
+  painter.setPen(pal.highlightedText().color());
+  const QRect text = caption.adjusted(2, 0, -(kCloseBoxSize + 3), 0);
+  painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   painter.fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
+
+  const QRect box = CloseBoxRect();
+  painter.fillRect(box, pal.button());
+  DrawBox(painter, box, pal.light().color(), pal.shadow().color());
+  painter.setPen(pal.buttonText().color());
+  const QRect cross = box.adjusted(3, 3, -4, -4);
+  painter.drawLine(cross.topLeft(), cross.bottomRight());
+  painter.drawLine(cross.topRight(), cross.bottomLeft());
 }
 
 }  // namespace vcl

@@ -5,6 +5,7 @@ namespace vcl {
 TToolWindow97::TToolWindow97(const QString& caption, const QSize& clientSize, QWidget* parent)
     : TDockableBar(caption, parent),
       clientSize_(clientSize.expandedTo(QSize(0, 0))),
+      floatingClientSize_(clientSize_.expandedTo(kMinFloatingClient)),
       client_(new QWidget(this)) {
   ContentSizeChanged();
 }
@@ -13,6 +14,13 @@ void TToolWindow97::SetClientSize(const QSize& size) {
   const QSize wanted = size.expandedTo(QSize(0, 0));
   if (wanted == clientSize_) return;
   clientSize_ = wanted;
+  ContentSizeChanged();
+}
+
+void TToolWindow97::ResizeFloating(const QSize& wanted) {
+  const QSize size = wanted.expandedTo(kMinFloatingClient);
+  if (size == floatingClientSize_) return;
+  floatingClientSize_ = size;
   ContentSizeChanged();
 }
 

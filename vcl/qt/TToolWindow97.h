@@ -1,6 +1,7 @@
 // A pane: a dockable bar around a client area of a given size, which its content goes in.
 // Docked it is the client area, the frame and the grip (a 307 x 236 client area makes it
-// 320 x 240).
+// 320 x 240). Floating it keeps a client size of its own, at first the docked one, which its
+// edges and corners resize down to kMinFloatingClient; docked again it has its docked size.
 #pragma once
 
 #include <QSize>
@@ -21,13 +22,23 @@ class TToolWindow97 : public TDockableBar {
   QSize ClientSize() const { return clientSize_; }
   void SetClientSize(const QSize& size);
 
+  // The smallest client area a floating pane is resized to.
+  static constexpr QSize kMinFloatingClient{32, 32};
+  QSize FloatingClientSize() const { return floatingClientSize_; }
+
   QSize ContentSize() const override { return clientSize_; }
+  QSize FloatingContentSize() const override { return floatingClientSize_; }
 
  protected:
   void ArrangeContent() override;
+  Qt::Edges ResizableEdges() const override {
+    return Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge;
+  }
+  void ResizeFloating(const QSize& wanted) override;
 
  private:
   QSize clientSize_;
+  QSize floatingClientSize_;
   QWidget* client_;
 };
 

@@ -40,8 +40,41 @@ QSize TToolbar97::ContentSize() const {
   return QSize(width, height);
 }
 
+std::vector<BoxSize> TToolbar97::ButtonSizes() const {
+  std::vector<BoxSize> sizes;
+  sizes.reserve(items_.size());
+  for (const Item& item : items_) {
+    sizes.push_back(BoxSize{item.button->width(), item.button->height()});
+  }
+  return sizes;
+}
+
+int TToolbar97::FloatingButtonsPerRow() const {
+  const int all = std::max(static_cast<int>(items_.size()), 1);
+  return floatingPerRow_ == 0 ? all : std::min(floatingPerRow_, all);
+}
+
+QSize TToolbar97::FloatingContentSize() const {
+  const ButtonFlow flow = FlowButtons(ButtonSizes(), FloatingButtonsPerRow());
+  return QSize(flow.size.width, flow.size.height);
+}
+
+void TToolbar97::ResizeFloating(const QSize& wanted) {
+  const int perRow = ButtonsPerRowFor(ButtonSizes(), wanted.width());
+  if (perRow == FloatingButtonsPerRow()) return;
+  floatingPerRow_ = perRow;
+  ContentSizeChanged();
+}
+
 void TToolbar97::ArrangeContent() {
   const QRect content = ContentRect();
+  if (State() == TState::Floating) {
+    const ButtonFlow flow = FlowButtons(ButtonSizes(), FloatingButtonsPerRow());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      items_[i].button->move(content.left() + flow.points[i].x, content.top() + flow.points[i].y);
+    }
+    return;
+  }
   int x = content.left();
   for (const Item& item : items_) {
     // Lower buttons stand in the middle of the row's height.

@@ -1,12 +1,15 @@
 // A toolbar: a dockable bar holding a row of buttons, left to right, end to end. Docked it is
 // as wide as the grip, the frame and its buttons together (three 96 x 24 buttons make it
-// 301 x 28) and as high as its highest button and the frame.
+// 301 x 28) and as high as its highest button and the frame. Floating, it lays its buttons
+// out in rows (vcl/DockLayout.h, FlowButtons): all in one row at first; dragging its left or
+// right edge takes the most buttons a row whose rows fit the dragged width.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <vector>
 
+#include "vcl/DockLayout.h"
 #include "vcl/qt/TDockableBar.h"
 
 namespace vcl {
@@ -28,10 +31,16 @@ class TToolbar97 : public TDockableBar {
   // size changes.
   void ArrangeButtons();
 
+  // How many buttons a row of the floating toolbar holds.
+  int FloatingButtonsPerRow() const;
+
   QSize ContentSize() const override;
+  QSize FloatingContentSize() const override;
 
  protected:
   void ArrangeContent() override;
+  Qt::Edges ResizableEdges() const override { return Qt::LeftEdge | Qt::RightEdge; }
+  void ResizeFloating(const QSize& wanted) override;
   void childEvent(QChildEvent* event) override;
 
  private:
@@ -40,7 +49,11 @@ class TToolbar97 : public TDockableBar {
     // The button as a QObject, taken while it was whole, to recognise it when it leaves.
     const QObject* object;
   };
+  std::vector<BoxSize> ButtonSizes() const;
+
   std::vector<Item> items_;
+  // 0: all in one row.
+  int floatingPerRow_ = 0;
 };
 
 }  // namespace vcl
