@@ -23,3 +23,6 @@ echo "Formatting clean (${#sources[@]} files)."
 
 echo "== Fuzzing the BMP reader (60 s)"
 bash scripts/fuzz.sh 60
+
+echo "== Fuzzing the metafile parser (30 s)"
+bash scripts/fuzz.sh 30 metafile

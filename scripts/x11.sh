@@ -41,6 +41,10 @@ x11_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | sort; }
 x11_wait_new_window() {
   local pid="$1" known="$2" i w
   for i in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || {
+      echo "the program ended" >&2
+      return 1
+    }
     for w in $(x11_windows_of "$pid"); do
       if ! grep -qx "$w" <<<"$known"; then
         echo "$w"
@@ -69,12 +73,24 @@ x11_click() {
   xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
-# Starts the program; sets X11_APP_PID and X11_MAIN (the main window).
+# Starts the program; sets X11_APP_PID and X11_MAIN (the main window). Now and then Qt's
+# X11 plugin fails to open a display that Xvfb has only just made ready, and the program
+# stops at once; it is then started again, up to three times.
 x11_start_app() {
-  "$@" >"${X11_APP_LOG:-/dev/null}" 2>&1 &
-  X11_APP_PID=$!
-  X11_MAIN=$(x11_wait_new_window "$X11_APP_PID" "")
-  sleep 0.3
+  local attempt
+  for attempt in 1 2 3; do
+    "$@" >"${X11_APP_LOG:-/dev/null}" 2>&1 &
+    X11_APP_PID=$!
+    if X11_MAIN=$(x11_wait_new_window "$X11_APP_PID" ""); then
+      sleep 0.3
+      return 0
+    fi
+    kill "$X11_APP_PID" 2>/dev/null || true
+    wait "$X11_APP_PID" 2>/dev/null || true
+    echo "the program did not start (attempt $attempt)" >&2
+    sleep 1
+  done
+  return 1
 }
 
 # Clicks a toolbar button of the main window: 0 Load Text, 1 Load Height, 2 Make 3D Text.

@@ -1,5 +1,11 @@
 #include "vcl/qt/TOpenPictureDialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+#include "vcl/qt/PicturePreview.h"
+
 namespace vcl {
 
 const QString TOpenPictureDialog::kFilter = QStringLiteral(
@@ -8,5 +14,23 @@ const QString TOpenPictureDialog::kFilter = QStringLiteral(
     "(*.wmf)|*.wmf");
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* owner) : TOpenDialog(owner) { SetFilter(kFilter); }
+
+void TOpenPictureDialog::Prepare(QFileDialog& dialog) {
+  auto* preview = new PicturePreview(&dialog);
+  // Qt's own dialog lays itself out in a grid: the folder row, the file list (row 1,
+  // across every column), the name and filter rows. The preview takes a new column on
+  // the right of the list's row.
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+  } else {
+    dialog.layout()->addWidget(preview);
+  }
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
+  // The file offered from the last time, before the list shows it.
+  const QStringList selected = dialog.selectedFiles();
+  if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {
+    preview->ShowFile(selected.first());
+  }
+}
 
 }  // namespace vcl

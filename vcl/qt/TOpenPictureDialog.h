@@ -1,5 +1,6 @@
 // The picture-open dialog: the open-file dialog with the picture filter, its first entry
-// chosen at first. (A preview beside the file list is to come.)
+// chosen at first, and a preview (PicturePreview) to the right of the file list showing
+// the picture of the file the list's cursor is on.
 #pragma once
 
 #include "vcl/qt/TOpenDialog.h"
@@ -11,6 +12,9 @@ class TOpenPictureDialog : public TOpenDialog {
   static const QString kFilter;
 
   explicit TOpenPictureDialog(QWidget* owner);
+
+ protected:
+  void Prepare(QFileDialog& dialog) override;
 };
 
 }  // namespace vcl

@@ -1,0 +1,132 @@
+#include "vcl/qt/PicturePreview.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "vcl/qt/PreviewPicture.h"
+
+namespace vcl {
+
+namespace {
+
+// The framed area the picture is drawn in.
+class PictureFrame : public QFrame {
+ public:
+  explicit PictureFrame(const PicturePreview& preview, QWidget* parent)
+      : QFrame(parent), preview_(preview) {
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setMinimumSize(160, 160);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    if (preview_.Picture().isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(preview_.PictureRect(), preview_.Picture());
+  }
+
+ private:
+  const PicturePreview& preview_;
+};
+
+}  // namespace
+
+PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picturePreview"));
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("pictureCaption"));
+  button_ = new QToolButton(this);
+  button_->setText(QStringLiteral("…"));
+  button_->setToolTip(QStringLiteral("プレビュー"));
+  area_ = new PictureFrame(*this, this);
+
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(caption_, 1);
+  top->addWidget(button_);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(top);
+  column->addWidget(area_, 1);
+
+  connect(button_, &QToolButton::clicked, this, &PicturePreview::OpenPreviewWindow);
+  SetPicture(QImage());
+}
+
+void PicturePreview::ShowFile(const QString& path) { SetPicture(LoadPreviewPicture(path)); }
+
+void PicturePreview::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  caption_->setText(Caption());
+  button_->setEnabled(!picture_.isNull());
+  area_->update();
+  emit PictureChanged();
+}
+
+QString PicturePreview::Caption() const {
+  if (picture_.isNull()) return QStringLiteral("(なし)");
+  return QStringLiteral("画像: (%1x%2)").arg(picture_.width()).arg(picture_.height());
+}
+
+QRect PicturePreview::PictureRect() const {
+  return FitInto(picture_.size(), area_->contentsRect());
+}
+
+QRect PicturePreview::FitInto(QSize picture, QRect area) {
+  if (picture.isEmpty() || area.isEmpty()) return {};
+  QSize size = picture;
+  if (size.width() > area.width() || size.height() > area.height()) {
+    size = picture.scaled(area.size(), Qt::KeepAspectRatio);
+    // A very thin picture keeps at least one pixel across.
+    size = size.expandedTo(QSize(1, 1));
+  }
+  return {area.left() + (area.width() - size.width()) / 2,
+          area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+void PicturePreview::OpenPreviewWindow() {
+  if (picture_.isNull()) return;
+  if (window_ != nullptr) window_->close();
+
+  auto* window = new QDialog(this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QStringLiteral("プレビュー"));
+  window->setSizeGripEnabled(true);
+  auto* label = new QLabel;
+  label->setObjectName(QStringLiteral("previewPicture"));
+  label->setPixmap(QPixmap::fromImage(picture_));
+  label->resize(picture_.size());
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(label);
+  scroll->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+
+  // The picture's size, but no more than most of the screen; larger pictures scroll.
+  QSize wanted = picture_.size() + QSize(2 * scroll->frameWidth(), 2 * scroll->frameWidth());
+  if (const QScreen* screen =
+          this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen()) {
+    const QSize most = screen->availableSize() * 4 / 5;
+    wanted = wanted.boundedTo(most);
+  }
+  window->resize(wanted.expandedTo(QSize(160, 120)));
+  window_ = window;
+  window->open();
+}
+
+}  // namespace vcl
