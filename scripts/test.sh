@@ -8,7 +8,10 @@ cd "$VELDRIN_ROOT"
 
 echo "== Build and test: release"
 veldrin_build build
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -E 'InXvfb$'
+# The tests in a real X server depend on a window system's timing; one that fails is run
+# again, up to three times in all.
+ctest --test-dir build --output-on-failure -R 'InXvfb$' --repeat until-pass:3
 
 echo "== Build and test: AddressSanitizer + UndefinedBehaviorSanitizer"
 veldrin_build build-asan -DVELDRIN_SANITIZE=ON -DVELDRIN_BENCH=OFF

@@ -27,6 +27,18 @@ x11_start() {
   return 1
 }
 
+# Ends a test with a message.
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# Gives the program a home of its own (in $home), to see that it keeps no settings.
+x11_own_home() {
+  home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
+  export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+}
+
 x11_stop() {
   [ -n "${X11_APP_PID:-}" ] && kill "$X11_APP_PID" 2>/dev/null
   [ -n "${X11_XVFB_PID:-}" ] && kill "$X11_XVFB_PID" 2>/dev/null

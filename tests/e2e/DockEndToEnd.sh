@@ -9,13 +9,7 @@ build="$1"
 source_dir="$2"
 source "$source_dir/scripts/x11.sh"
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
-home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
-export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+x11_own_home
 
 x11_start
 x11_start_app "$build/app/veldrin"

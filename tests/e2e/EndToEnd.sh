@@ -13,14 +13,7 @@ fixtures="$source_dir/tests/fixtures"
 expected_block=$("$build/tools/veldrin-probe" --height "$fixtures/disc.bmp" \
   --text "$fixtures/iroha.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
-# A home of its own, to see that the program keeps no settings.
-home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
-export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+x11_own_home
 
 x11_start
 x11_start_app "$build/app/veldrin"
