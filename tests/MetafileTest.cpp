@@ -11,6 +11,7 @@
 
 namespace {
 
+using testing_support::Dib2x2;
 using testing_support::EmfBuilder;
 using testing_support::LeBytes;
 using testing_support::MetafileBytes;
@@ -81,16 +82,6 @@ WmfBuilder& RedBrushBluePen(WmfBuilder& wmf) {
   wmf.Words(kWmfCreatePen, {0, 3, 0, 0x0000, 0x00FF});  // style, width (x, y), COLORREF
   wmf.Words(kWmfSelectObject, {0}).Words(kWmfSelectObject, {1});
   return wmf;
-}
-
-// A 2 x 2 24-bit DIB, bottom-up: top row red, white; bottom row blue, green.
-MetafileBytes Dib2x2() {
-  testing_support::BmpParts parts;
-  parts.width = 2;
-  parts.height = 2;
-  parts.pixels = std::string("\xFF\x00\x00\x00\xFF\x00\0\0\x00\x00\xFF\xFF\xFF\xFF\0\0", 16);
-  const std::string file = testing_support::MakeBmp(parts);
-  return MetafileBytes(file.begin() + 14, file.end());
 }
 
 std::uint32_t PixelOf(const vcl::TBitmap& b, int x, int y) {

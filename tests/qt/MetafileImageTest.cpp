@@ -12,6 +12,7 @@
 
 namespace {
 
+using testing_support::Dib2x2;
 using testing_support::EmfBuilder;
 using testing_support::LeBytes;
 using testing_support::MetafileBytes;
@@ -63,16 +64,6 @@ void CheckPixels(const QImage& image, std::initializer_list<Expected> pixels) {
 
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
-
-// A 2 x 2 24-bit DIB: top row red, white; bottom row blue, green.
-MetafileBytes Dib2x2() {
-  testing_support::BmpParts parts;
-  parts.width = 2;
-  parts.height = 2;
-  parts.pixels = std::string("\xFF\x00\x00\x00\xFF\x00\0\0\x00\x00\xFF\xFF\xFF\xFF\0\0", 16);
-  const std::string file = testing_support::MakeBmp(parts);
-  return MetafileBytes(file.begin() + 14, file.end());
-}
 
 }  // namespace
 

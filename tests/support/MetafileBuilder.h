@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/BmpBuilder.h"
+
 namespace testing_support {
 
 using MetafileBytes = std::vector<std::uint8_t>;
@@ -149,5 +151,16 @@ class EmfBuilder {
   EmfHeader header_;
   LeBytes records_;
 };
+
+// A 2 x 2 24-bit DIB (a BMP file without its 14-byte file header), bottom-up: top row
+// red, white; bottom row blue, green.
+inline MetafileBytes Dib2x2() {
+  BmpParts parts;
+  parts.width = 2;
+  parts.height = 2;
+  parts.pixels = std::string("\xFF\x00\x00\x00\xFF\x00\0\0\x00\x00\xFF\xFF\xFF\xFF\0\0", 16);
+  const std::string file = MakeBmp(parts);
+  return MetafileBytes(file.begin() + 14, file.end());
+}
 
 }  // namespace testing_support
