@@ -10,7 +10,7 @@ VELDRIN_PACKAGES=(
   clang-format
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic
-  xvfb xdotool xclip
+  xvfb xdotool xclip openbox x11-utils
 )
 
 veldrin_install_missing() {
