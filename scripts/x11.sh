@@ -33,18 +33,26 @@ x11_start() {
 
 # Starts openbox on the display, with a home of its own (it keeps a log there), and waits
 # until it manages windows. Windows then get a frame and may be placed otherwise, so the
-# tests take positions from the windows' real geometry.
+# tests take positions from the windows' real geometry. Like the program, openbox now and
+# then fails to open a display that has only just been made ready; it is then started
+# again, up to three times.
 x11_start_wm() {
   X11_WM_HOME=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-wm.XXXXXX")
-  HOME="$X11_WM_HOME" XDG_CONFIG_HOME="$X11_WM_HOME/.config" XDG_CACHE_HOME="$X11_WM_HOME/.cache" \
-    openbox --sm-disable >/dev/null 2>&1 &
-  X11_WM_PID=$!
-  local i
-  for i in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  local attempt i
+  for attempt in 1 2 3; do
+    HOME="$X11_WM_HOME" XDG_CONFIG_HOME="$X11_WM_HOME/.config" \
+      XDG_CACHE_HOME="$X11_WM_HOME/.cache" openbox --sm-disable >"$X11_WM_HOME/log" 2>&1 &
+    X11_WM_PID=$!
+    for i in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$X11_WM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "openbox did not start (attempt $attempt): $(cat "$X11_WM_HOME/log")" >&2
+    kill "$X11_WM_PID" 2>/dev/null || true
+    wait "$X11_WM_PID" 2>/dev/null || true
+    sleep 1
   done
-  echo "openbox did not start" >&2
   return 1
 }
 
@@ -60,13 +68,20 @@ x11_flunk() {
   echo "FAILED: $*" >&2
   X11_FAILED=$((X11_FAILED + 1))
 }
+# Says "ok: MESSAGE" when no check failed since the last time it was called.
+x11_ok() {
+  [ "$X11_FAILED" = "${X11_OK_FAILED:-0}" ] && echo "ok: $*"
+  X11_OK_FAILED=$X11_FAILED
+}
 x11_end() {
   [ "$X11_FAILED" = 0 ] || fail "$X11_FAILED check(s) failed"
 }
 
-# Gives the program a home of its own (in $home), to see that it keeps no settings.
+# Gives the program a home of its own (in $home), to see that it keeps no settings; it is
+# removed when the shell exits.
 x11_own_home() {
   home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
+  X11_HOME="$home"
   export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 }
 
@@ -76,6 +91,7 @@ x11_stop() {
   [ -n "${X11_XVFB_PID:-}" ] && kill "$X11_XVFB_PID" 2>/dev/null
   wait 2>/dev/null || true
   [ -n "${X11_WM_HOME:-}" ] && rm -rf "$X11_WM_HOME"
+  [ -n "${X11_HOME:-}" ] && rm -rf "$X11_HOME"
   return 0
 }
 
@@ -115,15 +131,34 @@ x11_wait_gone() {
   return 1
 }
 
-# Clicks at (x, y) inside window $1.
+# Moves the pointer to (x, y) inside window $1, or on the screen when $1 is "screen", and
+# waits until it is there. xdotool waits in vain (15 s) when the pointer is there already,
+# so it first goes a pixel aside.
+x11_point() {
+  local window=()
+  [ "$1" = screen ] || window=(--window "$1")
+  xdotool mousemove "${window[@]}" $(($2 + 1)) "$3" mousemove --sync "${window[@]}" "$2" "$3"
+}
+
+# Clicks at (x, y) inside window $1 with button $4 (1 unless given).
 x11_click() {
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  x11_point "$1" "$2" "$3"
+  xdotool click "${4:-1}"
+}
+
+# Double-clicks at (x, y) inside window $1.
+x11_double_click() {
+  x11_point "$1" "$2" "$3"
+  xdotool click --repeat 2 --delay 80 1
 }
 
 # Sets X, Y, WIDTH and HEIGHT to where window $1's own area (inside any frame the window
-# manager gives it) stands on the screen, and MAPPED to yes when it is viewable.
+# manager gives it) stands on the screen, and MAPPED to yes when it is viewable; "root" is
+# the whole screen.
 x11_geometry() {
-  eval "$(xwininfo -id "$1" | awk '
+  local which=(-id "$1")
+  [ "$1" = root ] && which=(-root)
+  eval "$(xwininfo "${which[@]}" | awk '
     /Absolute upper-left X:/ { print "X=" $4 }
     /Absolute upper-left Y:/ { print "Y=" $4 }
     /^  Width:/ { print "WIDTH=" $2 }
@@ -140,12 +175,12 @@ x11_wm_state() {
 # Presses the left button at (x1, y1) on the screen, moves in steps to (x2, y2), releases.
 x11_drag() {
   local x1="$1" y1="$2" x2="$3" y2="$4" i
-  xdotool mousemove --sync "$x1" "$y1"
+  x11_point screen "$x1" "$y1"
   sleep 0.2
   xdotool mousedown 1
   sleep 0.1
   for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
+    x11_point screen $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
     sleep 0.05
   done
   sleep 0.1
@@ -164,6 +199,12 @@ x11_app_alive() {
     echo "the program ended with exit code $status" >&2
   fi
   return 1
+}
+
+# Ends the program.
+x11_end_app() {
+  kill "$X11_APP_PID" 2>/dev/null || true
+  wait "$X11_APP_PID" 2>/dev/null || true
 }
 
 # Starts the program; sets X11_APP_PID and X11_MAIN (the main window). Now and then Qt's

@@ -50,4 +50,3 @@ echo "ok: the pane docked again; only the main window is visible"
 # Docked where it was: its grip is there to drag it off again.
 drag_off
 echo "ok: the docked pane's grip is where it was"
-rm -rf "$home"

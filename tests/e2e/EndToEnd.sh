@@ -53,4 +53,3 @@ if [ -n "$(find "$home/.config" -type f 2>/dev/null)" ]; then
   fail "the program wrote settings: $(find "$home/.config" -type f)"
 fi
 echo "ok: no settings written"
-rm -rf "$home"
