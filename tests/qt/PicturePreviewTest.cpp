@@ -368,7 +368,7 @@ class PicturePreviewTest : public QObject {
     vcl::PicturePreview preview;
     QLabel* caption = CaptionOf(preview);
     QVERIFY(caption != nullptr);
-    QCOMPARE(caption->text(), QStringLiteral("(なし)"));
+    QCOMPARE(caption->text(), QStringLiteral("画像:(なし)"));
     QVERIFY(!preview.PreviewButton()->isEnabled());
     QCOMPARE(preview.PreviewButton()->toolTip(), QStringLiteral("プレビュー"));
 
@@ -383,7 +383,7 @@ class PicturePreviewTest : public QObject {
 
     // A broken file after a picture: nothing, and the button off again.
     preview.ShowFile(Temp("broken.bmp", std::string("BM broken")));
-    QCOMPARE(caption->text(), QStringLiteral("(なし)"));
+    QCOMPARE(caption->text(), QStringLiteral("画像:(なし)"));
     QVERIFY(preview.Picture().isNull());
     QVERIFY(!preview.PreviewButton()->isEnabled());
   }
@@ -542,8 +542,8 @@ class PicturePreviewTest : public QObject {
     QVERIFY(seen.found);
     QVERIFY(seen.rightOfTheList);
     QCOMPARE(seen.selected, 3);
-    QCOMPARE(seen.captions, QStringList({QStringLiteral("(なし)"), QStringLiteral("画像: (3x2)"),
-                                         QStringLiteral("画像: (4x4)"), QStringLiteral("(なし)")}));
+    QCOMPARE(seen.captions, QStringList({QStringLiteral("画像:(なし)"), QStringLiteral("画像: (3x2)"),
+                                         QStringLiteral("画像: (4x4)"), QStringLiteral("画像:(なし)")}));
   }
 
   void theDialogPreviewsTheFileItOffersAgain() {
