@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "ModalWindow.h"
 #include "app/TForm_Veldrin.h"
 #include "support/BmpBuilder.h"
 #include "support/Cp932Text.h"
@@ -26,21 +27,7 @@
 
 namespace {
 
-// Runs act on the next modal window of kind Window (a file dialog, the error box) once it
-// is shown.
-template <class Window>
-void WhenModal(std::function<void(Window*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start();
-}
+using testing_support::WhenModal;
 
 // Puts path in the file dialog's name field and presses Return, as a user would.
 void ChooseFile(const QString& path) {
@@ -208,6 +195,40 @@ class FormTest : public QObject {
     CancelDialog();
     QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
     QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
+  }
+
+  void tabMovesBetweenTheViewsOnly() {
+    TForm_Veldrin& f = *form_;
+    // What Tab can reach: only what a user sees and types into.
+    QList<QWidget*> reachable;
+    for (QWidget* w = f.nextInFocusChain(); w != &f; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(&f) && w->isEnabled()) {
+        reachable << w;
+      }
+    }
+    QCOMPARE(reachable, (QList<QWidget*>{f.Memo_InputText, f.Memo_Output}));
+
+    f.Memo_InputText->setFocus();
+    QTest::keyClicks(f.Memo_InputText, "a");
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      vcl::TMemo* to;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, f.Memo_Output},
+        {Qt::Key_Tab, Qt::NoModifier, f.Memo_InputText},
+        {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_Output},
+        {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_InputText},
+        {Qt::Key_Tab, Qt::ControlModifier, f.Memo_Output},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, f.Memo_InputText},
+    };
+    for (const auto& step : steps) {
+      QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+      QCOMPARE(QApplication::focusWidget(), step.to);
+    }
+    QTest::keyClicks(f.Memo_InputText, "b");
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "ab");
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
   }
 
   void closingReleasesTheHeightMap() {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -12,11 +14,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/Cp932Text.h"
 #include "vcl/Cp932.h"
@@ -134,6 +138,8 @@ class TMemoTest : public QObject {
   void keysGiveBytes();
   void inputMethodCommitReachesBytes();
   void pasteReachesBytes();
+  void pasteAndDropTakeWhatTheyCarry_data();
+  void pasteAndDropTakeWhatTheyCarry();
   void undoReachesBytes();
   void charactersWithoutFormBecomeQuestionMarks();
   void bytesJoinedByTypingShowAsTheyRead_data();
@@ -278,7 +284,12 @@ void TMemoTest::keysGiveBytes_data() {
   QTest::newRow("Return") << int{Qt::Key_Return} << int{Qt::NoModifier} << Bytes("a\r\nb");
   QTest::newRow("Enter") << int{Qt::Key_Enter} << int{Qt::KeypadModifier} << Bytes("a\r\nb");
   QTest::newRow("Shift+Return") << int{Qt::Key_Return} << int{Qt::ShiftModifier} << Bytes("a\r\nb");
-  QTest::newRow("Tab") << int{Qt::Key_Tab} << int{Qt::NoModifier} << Bytes("a\tb");
+  // The view does not take Tab: no tab byte, whatever the modifiers.
+  QTest::newRow("Tab") << int{Qt::Key_Tab} << int{Qt::NoModifier} << Bytes("ab");
+  QTest::newRow("Shift+Tab") << int{Qt::Key_Backtab} << int{Qt::ShiftModifier} << Bytes("ab");
+  QTest::newRow("Ctrl+Tab") << int{Qt::Key_Tab} << int{Qt::ControlModifier} << Bytes("ab");
+  QTest::newRow("Ctrl+Shift+Tab") << int{Qt::Key_Backtab}
+                                  << int{Qt::ControlModifier | Qt::ShiftModifier} << Bytes("ab");
 }
 
 void TMemoTest::keysGiveBytes() {
@@ -313,6 +324,71 @@ void TMemoTest::pasteReachesBytes() {
   QTest::keyClick(&view.memo, Qt::Key_Home, Qt::ControlModifier);
   view.memo.paste();
   QCOMPARE(Bytes(view.Bytes()), Sjis("貼り付け\r\nline\t2") + "\x82");
+}
+
+// What a paste or a drop may carry: nothing at all (an empty clipboard, as after a log-in),
+// no text, an empty text, line breaks only, text.
+void TMemoTest::pasteAndDropTakeWhatTheyCarry_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("nothing") << "nothing" << Bytes("[]");
+  QTest::newRow("an image") << "image" << Bytes("[]");
+  QTest::newRow("an empty text") << "empty" << Bytes("[]");
+  QTest::newRow("line breaks only") << "breaks" << Bytes("[\r\n\r\n]");
+  QTest::newRow("CR LF text") << "text"
+                              << "[" + Sjis("あ\r\nb") + "]";
+}
+
+void TMemoTest::pasteAndDropTakeWhatTheyCarry() {
+  QFETCH(QString, kind);
+  QFETCH(QByteArray, bytes);
+  const auto makeData = [&kind] {
+    auto* data = new QMimeData;
+    if (kind == "image") {
+      QImage image(2, 2, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      data->setImageData(image);
+    } else if (kind == "empty") {
+      data->setText(QString());
+    } else if (kind == "breaks") {
+      data->setText(QStringLiteral("\n\n"));
+    } else if (kind == "text") {
+      data->setText(Text(u"あ\r\nb"));
+    }
+    return data;
+  };
+  std::vector<std::string_view> ways{"Ctrl+V", "paste()", "drop"};
+  // X11 has a selection too, pasted by the middle button.
+  if (QApplication::clipboard()->supportsSelection()) ways.push_back("middle click");
+  for (const std::string_view way : ways) {
+    ShownMemo view;
+    view.Set("[]");
+    view.memo.moveCursor(QTextCursor::Start);
+    view.memo.moveCursor(QTextCursor::NextCharacter);
+    const QPoint at = view.memo.cursorRect().center();
+    if (way == "drop") {
+      std::unique_ptr<QMimeData> data(makeData());
+      QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view.memo.viewport(), &enter);
+      QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view.memo.viewport(), &drop);
+    } else {
+      const auto mode = way == "middle click" ? QClipboard::Selection : QClipboard::Clipboard;
+      if (kind == "nothing") {
+        QApplication::clipboard()->clear(mode);
+      } else {
+        QApplication::clipboard()->setMimeData(makeData(), mode);
+      }
+      if (way == "Ctrl+V") {
+        QTest::keyClick(&view.memo, Qt::Key_V, Qt::ControlModifier);
+      } else if (way == "paste()") {
+        view.memo.paste();
+      } else {
+        QTest::mouseClick(view.memo.viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+      }
+    }
+    QVERIFY2(Bytes(view.Bytes()) == bytes, std::string(way).c_str());
+  }
 }
 
 void TMemoTest::undoReachesBytes() {

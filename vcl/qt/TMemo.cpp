@@ -1,5 +1,6 @@
 #include "vcl/qt/TMemo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,6 +47,7 @@ TMemo::TMemo(QWidget* parent, std::size_t capacity) : QPlainTextEdit(parent), st
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
   Shown();
   connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
   Memos().push_back(this);
@@ -178,6 +180,32 @@ QMimeData* TMemo::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
   mime->setText(Cp932Codec::ToPlainUnicode(textCursor().selectedText()));
   return mime;
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText();
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  // Qt's own insertion (6.4) crashes on a clipboard or selection that holds nothing at all,
+  // as after a log-in; the view takes the plain text, if any, itself.
+  if (source == nullptr || isReadOnly() || !source->hasText()) return;
+  const QString text = source->text();
+  if (text.isEmpty()) return;
+  insertPlainText(text);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    // Only Ctrl+Tab gets here (the widget moves the focus on a plain Tab): it moves the
+    // focus too, and never types a tab.
+    const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) != 0;
+    focusNextPrevChild(!back);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 }  // namespace vcl
