@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -155,6 +157,8 @@ class TMemoTest : public QObject {
   void bytesChangedUnderUserEditsWin();
   void refreshAllRefreshesEveryView();
   void noSoftWrapAndBothScrollBars();
+  void linesHoldTheirGlyphs_data();
+  void linesHoldTheirGlyphs();
 };
 
 void TMemoTest::decodes_data() {
@@ -611,6 +615,74 @@ void TMemoTest::noSoftWrapAndBothScrollBars() {
     QCOMPARE(block.layout()->lineCount(), 1);
   }
   QVERIFY(view.memo.horizontalScrollBar()->maximum() > 0);
+}
+
+// The views' fonts: the output view's small one, the input view's large one.
+void TMemoTest::linesHoldTheirGlyphs_data() {
+  QTest::addColumn<QStringList>("families");
+  QTest::addColumn<int>("pixels");
+  QTest::newRow("output view") << QStringList{"ＭＳ ゴシック", "IPAGothic"} << 11;
+  QTest::newRow("input view") << QStringList{"FixedSys", "IPAGothic"} << 19;
+  // A size at which a few glyphs (￣, Ё, ‰) reach above the Japanese font's ascent.
+  QTest::newRow("12 pixels") << QStringList{"ＭＳ ゴシック", "IPAGothic"} << 12;
+}
+
+void TMemoTest::linesHoldTheirGlyphs() {
+  QFETCH(QStringList, families);
+  QFETCH(int, pixels);
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  // The underscore and descenders, tall symbols, box-drawing lines, a character of a
+  // fallback font (the Japanese font has no U+2211), a stand-in.
+  const std::string lines[] = {"Memo_Output gjy", "\x81\x50\x84\x46\x81\xF1", "\x84\xA0\x84\xAB",
+                               "\x87\x94\x81\x51", "\x85\x40"};
+  ShownMemo view;
+  view.memo.setFont(font);
+  view.Set("");
+  QVERIFY(QTest::qWaitForWindowExposed(&view.memo));
+  std::string text;
+  for (const std::string& line : lines) {
+    // Each line added as the generator adds output: only the new end is shown anew.
+    text += line + "\r\n";
+    view.memo.Lines().SetTextStr(text);
+    view.memo.Refresh();
+    QApplication::processEvents();
+  }
+  // A line repainted alone, as when the line after it is added, looks as it does when the
+  // whole view is painted: no glyph of another line reaches into it.
+  const QImage whole = view.memo.viewport()->grab().toImage();
+  const QTextDocument* doc = view.memo.document();
+  for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+    const QRect line = view.memo.cursorRect(QTextCursor(block));
+    const QRect rows(0, line.top(), view.memo.viewport()->width(), line.height());
+    QImage repainted = whole;
+    view.memo.viewport()->render(&repainted, rows.topLeft(), QRegion(rows));
+    QVERIFY2(repainted == whole, qPrintable(QStringLiteral("line %1").arg(block.blockNumber())));
+  }
+
+  // No glyph reaches past its line: painted alone, each line stays within its own rows.
+  for (QTextBlock block = doc->firstBlock(); block.next().isValid(); block = block.next()) {
+    const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
+    QTextLayout* layout = block.layout();
+    QImage alone(static_cast<int>(rect.width()) + 1, static_cast<int>(rect.height()) + 40,
+                 QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    {
+      QPainter painter(&alone);
+      painter.setFont(font);
+      layout->draw(&painter, QPointF(0, 20));
+    }
+    for (int y = 0; y < alone.height(); ++y) {
+      if (y >= 20 && y < 20 + static_cast<int>(rect.height())) continue;
+      for (int x = 0; x < alone.width(); ++x) {
+        QVERIFY2(
+            alone.pixel(x, y) == qRgb(255, 255, 255),
+            qPrintable(
+                QStringLiteral("line %1 reaches row %2").arg(block.blockNumber()).arg(y - 20)));
+      }
+    }
+  }
 }
 
 QTEST_MAIN(TMemoTest)

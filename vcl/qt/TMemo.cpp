@@ -10,6 +10,7 @@
 
 #include "vcl/Cp932.h"
 #include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/TMemoLineLayout.h"
 
 namespace vcl {
 
@@ -44,6 +45,12 @@ std::size_t StableStart(std::string_view text, std::size_t at) {
 
 TMemo::TMemo(QWidget* parent, std::size_t capacity) : QPlainTextEdit(parent), strings_(capacity) {
   Cp932Codec::Instance();
+  // The view's own document, laid out in lines that hold every glyph.
+  auto* shown = new QTextDocument(this);
+  shown->setDefaultFont(font());
+  lineLayout_ = new TMemoLineLayout(shown, font());
+  shown->setDocumentLayout(lineLayout_);
+  setDocument(shown);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -193,6 +200,11 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   const QString text = source->text();
   if (text.isEmpty()) return;
   insertPlainText(text);
+}
+
+void TMemo::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange && lineLayout_ != nullptr) lineLayout_->SetFont(font());
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {

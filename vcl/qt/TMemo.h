@@ -19,6 +19,10 @@
 class QMimeData;
 
 namespace vcl {
+class TMemoLineLayout;
+}
+
+namespace vcl {
 
 class TMemo : public QPlainTextEdit {
   Q_OBJECT
@@ -43,6 +47,7 @@ class TMemo : public QPlainTextEdit {
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void OnContentsChange(int position, int removed, int added);
@@ -57,6 +62,7 @@ class TMemo : public QPlainTextEdit {
   // Marks the view as showing the bytes as they are now.
   void Shown();
 
+  TMemoLineLayout* lineLayout_ = nullptr;
   TMemoStrings strings_;
   // The view's text changed since it last matched the bytes: the user edited it.
   bool dirty_ = false;
