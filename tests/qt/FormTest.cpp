@@ -231,6 +231,60 @@ class FormTest : public QObject {
     QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
   }
 
+  void dockNeverSizesTheWindow() {
+    TForm_Veldrin& f = *form_;
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+    QCOMPARE(f.minimumSize(), QSize(0, 0));
+
+    // A pane in a new third row: the dock grows to 508, over the window's bottom, and is cut
+    // off there; the output area is left with nothing; the window keeps its size.
+    f.UpDock->InsertBarInNewRow(f.ToolWindow972, 2, 0);
+    settle();
+    QCOMPARE(f.UpDock->geometry(), QRect(0, 0, 642, 508));
+    QCOMPARE(f.size(), QSize(642, 461));
+    QCOMPARE(f.minimumSize(), QSize(0, 0));
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 508, 642, 0));
+
+    // The user makes the window shorter than the dock, and taller again.
+    f.resize(642, 120);
+    settle();
+    QCOMPARE(f.size(), QSize(642, 120));
+    QCOMPARE(f.UpDock->height(), 508);
+    f.resize(642, 700);
+    settle();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 508, 642, 192));
+
+    // Back in its row, the output area takes the rest again.
+    f.UpDock->InsertBar(f.ToolWindow972, 1, 320);
+    f.UpDock->RemoveEmptyRows();
+    f.resize(642, 461);
+    settle();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 268, 642, 193));
+  }
+
+  void outputViewFillsItsBox_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("at start") << QSize(642, 461) << QSize(638, 189);
+    QTest::newRow("low") << QSize(642, 300) << QSize(638, 28);
+    QTest::newRow("its border only") << QSize(642, 272) << QSize(638, 0);
+    QTest::newRow("narrow") << QSize(60, 461) << QSize(56, 189);
+  }
+
+  void outputViewFillsItsBox() {
+    QFETCH(QSize, window);
+    QFETCH(QSize, view);
+    TForm_Veldrin& f = *form_;
+    f.resize(window);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 268, window.width(), window.height() - 268));
+    // The view fills the box inside its border; the box has nothing to scroll.
+    QCOMPARE(f.Memo_Output->size(), view);
+    QCOMPARE(f.Memo_Output->mapTo(f.ScrollBox3, QPoint(0, 0)), QPoint(2, 2));
+    QVERIFY(!f.ScrollBox3->verticalScrollBar()->isVisible());
+    QVERIFY(!f.ScrollBox3->horizontalScrollBar()->isVisible());
+  }
+
   void closingReleasesTheHeightMap() {
     form_->close();
     QVERIFY(form_->HeightMap() == nullptr);
