@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFont>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "generator/Make3DText.h"
 #include "inputs/HeightMap.h"
@@ -69,12 +71,10 @@ void TForm_Veldrin::BuildLayout() {
   move(251, 154);
   resize(642, 461);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
+  // The dock keeps itself at the top, as wide as the window and as high as its rows;
+  // ScrollBox3 takes the rest (PlaceOutputArea). No layout: the window's size and least size
+  // stay the user's, whatever the dock's height.
   UpDock = new vcl::TDock97(this);
-  layout->addWidget(UpDock);
 
   Toolbar = new vcl::TToolbar97(QStringLiteral("Toolbar"), UpDock);
 
@@ -109,7 +109,6 @@ void TForm_Veldrin::BuildLayout() {
   Toolbar->AddButton(ToolbarButton_Make3D);
 
   ScrollBox3 = new vcl::TScrollBox(this);
-  layout->addWidget(ScrollBox3, 1);
   Memo_Output = new vcl::TMemo(ScrollBox3);
   Memo_Output->setFont(FontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 11));
   ScrollBox3->Fill(Memo_Output);
@@ -119,11 +118,25 @@ void TForm_Veldrin::BuildLayout() {
   UpDock->InsertBar(Toolbar, 0, 0);
   UpDock->InsertBar(ToolWindow971, 1, 0);
   UpDock->InsertBar(ToolWindow972, 1, 320);
+  connect(UpDock, &vcl::TDock97::HeightChanged, this, [this] { PlaceOutputArea(); });
+  PlaceOutputArea();
 
   OnClick(ToolbarButton_Text, this, &TForm_Veldrin::ToolbarButton_TextClick);
   OnClick(ToolbarButton_LoadHeight, this, &TForm_Veldrin::ToolbarButton_LoadHeightClick);
   OnClick(ToolbarButton_Make3D, this, &TForm_Veldrin::ToolbarButton_Make3DClick);
   OnClose = [this](QObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+}
+
+void TForm_Veldrin::PlaceOutputArea() {
+  // Below the dock, down to nothing; a dock higher than the window is cut off at its bottom.
+  const int top = UpDock->height();
+  ScrollBox3->setGeometry(0, top, width(), std::max(height() - top, 0));
+}
+
+void TForm_Veldrin::resizeEvent(QResizeEvent* event) {
+  vcl::TForm::resizeEvent(event);
+  // The dock has followed the window's width already.
+  if (UpDock != nullptr && ScrollBox3 != nullptr) PlaceOutputArea();
 }
 
 void TForm_Veldrin::ToolbarButton_TextClick(QObject*) {

@@ -29,21 +29,21 @@ class TForm_Veldrin : public vcl::TForm {
   ~TForm_Veldrin() override;
 
   // The components, in the order of the window's design.
-  vcl::TDock97* UpDock;
-  vcl::TToolbar97* Toolbar;
-  vcl::TToolWindow97* ToolWindow971;
-  vcl::TScrollBox* ScrollBox1;
-  vcl::TMemo* Memo_InputText;
-  vcl::TToolWindow97* ToolWindow972;
-  vcl::TToolbarButton97* ToolbarButton_Text;
-  vcl::TToolbarButton97* ToolbarButton_LoadHeight;
-  vcl::TOpenDialog* OpenTextDialog;
-  vcl::TOpenPictureDialog* OpenPictureDialog;
-  vcl::TScrollBox* ScrollBox2;
-  vcl::TImage* Image_Input;
-  vcl::TToolbarButton97* ToolbarButton_Make3D;
-  vcl::TScrollBox* ScrollBox3;
-  vcl::TMemo* Memo_Output;
+  vcl::TDock97* UpDock = nullptr;
+  vcl::TToolbar97* Toolbar = nullptr;
+  vcl::TToolWindow97* ToolWindow971 = nullptr;
+  vcl::TScrollBox* ScrollBox1 = nullptr;
+  vcl::TMemo* Memo_InputText = nullptr;
+  vcl::TToolWindow97* ToolWindow972 = nullptr;
+  vcl::TToolbarButton97* ToolbarButton_Text = nullptr;
+  vcl::TToolbarButton97* ToolbarButton_LoadHeight = nullptr;
+  vcl::TOpenDialog* OpenTextDialog = nullptr;
+  vcl::TOpenPictureDialog* OpenPictureDialog = nullptr;
+  vcl::TScrollBox* ScrollBox2 = nullptr;
+  vcl::TImage* Image_Input = nullptr;
+  vcl::TToolbarButton97* ToolbarButton_Make3D = nullptr;
+  vcl::TScrollBox* ScrollBox3 = nullptr;
+  vcl::TMemo* Memo_Output = nullptr;
 
   // The commands and the close handler.
   void ToolbarButton_TextClick(QObject* sender);
@@ -53,8 +53,13 @@ class TForm_Veldrin : public vcl::TForm {
 
   const vcl::TBitmap* HeightMap() const { return Bitmap_Height.get(); }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void BuildLayout();
+  // Puts ScrollBox3 in the client area below the dock.
+  void PlaceOutputArea();
   void ShowHeightMap();
 
   std::unique_ptr<vcl::TOpenDialog> textDialog_;

@@ -1,17 +1,25 @@
 // libFuzzer target for the BMP reader: reads the input as a BMP file and, when it is one,
-// turns it grey as "Load Height" does and checks the bitmap it gave.
+// turns it grey as "Load Height" does and checks the bitmap it gave. It also reads the
+// input as a file, as "Load Height" does, pulling the bytes as the reader needs them: that
+// must give the same bitmap or the same error.
 //
 // The reader's own errors (vcl::Exception of the three load kinds) are fine; any other
 // exception, a sanitizer report, a broken bitmap or a hang is a finding.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "inputs/HeightMap.h"
 #include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
+#include "vcl/ReadWholeFile.h"
 #include "vcl/TBitmap.h"
 
 namespace {
@@ -50,16 +58,60 @@ void CheckGreyBitmap(const vcl::TBitmap& bitmap) {
   }
 }
 
+// A file in memory that holds each input in turn. Opened by its name under /proc, it is a
+// regular file of its own, read from its start.
+struct MemoryFile {
+  int fd = -1;
+  std::string name;
+};
+
+const MemoryFile& TheFile() {
+  static const MemoryFile file = [] {
+    MemoryFile made;
+    made.fd = ::memfd_create("bmp", MFD_CLOEXEC);
+    if (made.fd < 0) Fail("memfd_create failed");
+    made.name = "/proc/self/fd/" + std::to_string(made.fd);
+    return made;
+  }();
+  return file;
+}
+
+struct Outcome {
+  vcl::TBitmap bitmap;
+  std::optional<vcl::Exception::Kind> error;
+};
+
+Outcome ReadAsAFile(const std::uint8_t* data, std::size_t size) {
+  const MemoryFile& file = TheFile();
+  if (::ftruncate(file.fd, 0) != 0 ||
+      (size != 0 && ::pwrite(file.fd, data, size, 0) != static_cast<ssize_t>(size))) {
+    Fail("cannot write the input file");
+  }
+  Outcome outcome;
+  try {
+    vcl::InputFile input(file.name);
+    outcome.bitmap = vcl::ReadBmp(input, kMaxPixelBytes);
+  } catch (const vcl::Exception& error) {
+    outcome.error = error.kind();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Outcome fromFile = ReadAsAFile(data, size);
   vcl::TBitmap bitmap;
   try {
     bitmap = vcl::ReadBmp(std::span<const std::uint8_t>(data, size), kMaxPixelBytes);
   } catch (const vcl::Exception& error) {
     if (!IsLoadError(error.kind())) Fail("the reader threw an error of an unexpected kind");
     if (size == 0) Fail("an empty file threw");
+    if (fromFile.error != error.kind()) Fail("read as a file, it gave another result");
     return 0;
+  }
+  if (fromFile.error || !(fromFile.bitmap == bitmap)) {
+    Fail("read as a file, it gave another result");
   }
   if (size == 0) {
     if (!bitmap.Empty() || bitmap.Width() != 0 || bitmap.Height() != 0) {

@@ -21,8 +21,8 @@ void ConvertToGrey(vcl::TBitmap& bitmap) {
 void LoadHeightMap(const std::string& path, vcl::TBitmap& heightMap) {
   // What TBitmap::LoadFromFile reads, turned grey row by row as the reader goes (or, for an
   // indexed image, by turning its colour table grey).
-  vcl::TBitmap loaded =
-      vcl::ReadBmp(vcl::ReadWholeFile(path), vcl::TBitmap::kMaxPixelBytes, ConvertRowToGrey);
+  vcl::InputFile file(path);
+  vcl::TBitmap loaded = vcl::ReadBmp(file, vcl::TBitmap::kMaxPixelBytes, ConvertRowToGrey);
   heightMap = std::move(loaded);
 }
 

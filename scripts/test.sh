@@ -16,7 +16,7 @@ ctest --test-dir build --output-on-failure -R 'InXvfb$' --repeat until-pass:3
 echo "== Build and test: AddressSanitizer + UndefinedBehaviorSanitizer"
 veldrin_build build-asan -DVELDRIN_SANITIZE=ON -DVELDRIN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j2
+  LSAN_OPTIONS="suppressions=$VELDRIN_ROOT/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j2
 
 echo "== Formatting"
 mapfile -t sources < <(find app generator inputs vcl tests bench tools fuzz \

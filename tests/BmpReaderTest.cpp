@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/BmpBuilder.h"
 #include "vcl/Exception.h"
+#include "vcl/ReadWholeFile.h"
 
 namespace {
 
 using testing_support::BmpParts;
 using testing_support::MakeBmp;
+using testing_support::WriteTempFile;
 using Kind = vcl::Exception::Kind;
 
 // The bytes of a string literal, NUL bytes included (not the terminating one).
@@ -20,10 +24,30 @@ std::string B(const char (&bytes)[N]) {
   return std::string(bytes, N - 1);
 }
 
+// Reads the file both ways the program does: from memory, and from a file on disk whose
+// bytes the reader pulls as it needs them. Both must give the same bitmap, or the same
+// error, which is then thrown.
 vcl::TBitmap Read(const std::string& file,
                   std::size_t maxPixelBytes = vcl::TBitmap::kMaxPixelBytes) {
-  return vcl::ReadBmp({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
-                      maxPixelBytes);
+  std::optional<Kind> errorFromFile;
+  vcl::TBitmap fromFile;
+  try {
+    vcl::InputFile input(WriteTempFile("read.bmp", file));
+    fromFile = vcl::ReadBmp(input, maxPixelBytes);
+  } catch (const vcl::Exception& e) {
+    errorFromFile = e.kind();
+  }
+  vcl::TBitmap fromMemory;
+  try {
+    fromMemory = vcl::ReadBmp({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
+                              maxPixelBytes);
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(errorFromFile, e.kind()) << "read from a file";
+    throw;
+  }
+  EXPECT_EQ(errorFromFile, std::nullopt) << "read from a file";
+  EXPECT_TRUE(fromFile == fromMemory) << "read from a file";
+  return fromMemory;
 }
 
 // Every pixel as 0xRRGGBB, rows top to bottom.
@@ -327,6 +351,68 @@ TEST(ReadBmp, RleThatWouldLeaveTheImageIsInvalidAndAStreamWithoutEndIsShort) {
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(MakeBmp(Pal8(kRlePalette, 1, c.rle, 4, 2))), c.kind)
         << testing::PrintToString(c.rle);
+  }
+}
+
+// Bytes that differ from one to the next, the same every run.
+std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1664525 + 1013904223;
+    b = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+// An RLE8 stream that sets every pixel by absolute runs of up to 255 pixels, ending each
+// line and then the bitmap.
+std::string AbsoluteRle8(int width, int height) {
+  std::string rle;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; x += 255) {
+      const int run = std::min(255, width - x);
+      rle += B("\0");
+      rle += static_cast<char>(run);
+      rle += Noise(static_cast<std::size_t>(run), static_cast<std::uint32_t>(y * width + x));
+      if (run % 2 == 1) rle += '\0';
+    }
+    rle += B("\0\0");
+  }
+  return rle + B("\0\1");
+}
+
+std::vector<std::uint32_t> Palette256() {
+  std::vector<std::uint32_t> palette;
+  for (std::uint32_t i = 0; i < 256; ++i) palette.push_back(i * 0x010305);
+  return palette;
+}
+
+// Files larger than the reader takes a file in at once, with rows that do not divide it
+// evenly: read from a file a piece at a time, each gives what it gives from memory (Read()
+// compares the two), and cut short anywhere, the read error both ways.
+TEST(ReadBmp, LargeFilesReadFromAFileAsFromMemory) {
+  BmpParts gap = Pal8(Palette256(), 0, Noise(1000 * 600, 8), 1000, 600);
+  gap.gap = 5000;  // skipped over, not read
+  const struct {
+    const char* name;
+    BmpParts parts;
+  } cases[] = {
+      {"24 bits, rows of 903 bytes and a padding byte",
+       Rgb24(301, 600, Noise(std::size_t{904} * 600, 24))},
+      {"24 bits, top-down, one row longer than a piece",
+       Rgb24(100000, -3, Noise(std::size_t{300000} * 3, 3))},
+      {"8 bits, pixels well after the colour table", gap},
+      {"RLE8 of absolute runs", Pal8(Palette256(), 1, AbsoluteRle8(700, 1200), 700, 1200)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = MakeBmp(c.parts);
+    ASSERT_GT(file.size(), std::size_t{512} << 10);
+    const vcl::TBitmap bitmap = Read(file);
+    EXPECT_EQ(bitmap.Width(), c.parts.width);
+    for (const std::size_t cut : {file.size() - 1, file.size() / 2, file.size() / 3 + 1}) {
+      EXPECT_EQ(ErrorOf(file.substr(0, cut)), Kind::ReadError) << cut;
+    }
   }
 }
 

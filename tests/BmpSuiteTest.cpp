@@ -3,8 +3,6 @@
 // height map whole.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,21 +20,6 @@ struct Entry {
   std::string layout;
   std::string expected;
 };
-
-// Whether the layout has a bit mask of more than 8 bits. The corpus's grey maps for such
-// files come from reference images that cut wide channels to 8 bits in different ways
-// (some by rounding, some by dropping the low bits), while the reader rounds exactly,
-// round(v * 255 / (2^n - 1)); they may then differ by one grey level.
-bool HasWideMask(const std::string& layout) {
-  const auto at = layout.find("masks=");
-  if (at == std::string::npos) return false;
-  std::istringstream masks(layout.substr(at + 6));
-  std::string mask;
-  while (std::getline(masks, mask, '/')) {
-    if (std::popcount(std::stoul(mask.substr(0, 8), nullptr, 16)) > 8) return true;
-  }
-  return false;
-}
 
 void PrintTo(const Entry& e, std::ostream* os) { *os << e.path << " (" << e.expected << ")"; }
 
@@ -85,7 +68,7 @@ vcl::TBitmap Previous() {
   return map;
 }
 
-void ExpectGreyMap(const vcl::TBitmap& map, const Pgm& pgm, int tolerance) {
+void ExpectGreyMap(const vcl::TBitmap& map, const Pgm& pgm) {
   ASSERT_EQ(map.Width(), pgm.width);
   ASSERT_EQ(map.Height(), pgm.height);
   int differing = 0;
@@ -95,7 +78,7 @@ void ExpectGreyMap(const vcl::TBitmap& map, const Pgm& pgm, int tolerance) {
       const auto grey =
           static_cast<std::uint8_t>(pgm.pixels[static_cast<std::size_t>(i * pgm.width + j)]);
       const std::uint8_t* p = row + 3 * j;
-      if (p[0] != p[1] || p[1] != p[2] || std::abs(p[0] - grey) > tolerance) {
+      if (p[0] != p[1] || p[1] != p[2] || p[0] != grey) {
         if (++differing <= 5) {
           ADD_FAILURE() << "pixel (" << j << ", " << i << ") is " << int{p[0]} << "/" << int{p[1]}
                         << "/" << int{p[2]} << ", expected " << int{grey};
@@ -118,6 +101,10 @@ TEST_P(BmpSuite, LoadsAsTheManifestSays) {
   const std::string bmp = kSuite + "/" + e.path;
   Pgm pgm;
   const bool hasPgm = ReadPgm(bmp.substr(0, bmp.size() - 4) + ".pgm", pgm);
+  // Every file that must load comes with its grey map, and loads to exactly that.
+  if (e.expected == "ok") {
+    ASSERT_TRUE(hasPgm) << "no grey map for " << e.path;
+  }
 
   vcl::TBitmap map = Previous();
   try {
@@ -133,7 +120,7 @@ TEST_P(BmpSuite, LoadsAsTheManifestSays) {
   }
   EXPECT_TRUE(e.expected == "ok" || e.expected == "ok-or-invalid") << "loaded";
   if (hasPgm) {
-    ExpectGreyMap(map, pgm, HasWideMask(e.layout) ? 1 : 0);
+    ExpectGreyMap(map, pgm);
   } else {
     EXPECT_EQ(map.Width(), 127);
     EXPECT_EQ(map.Height(), 64);

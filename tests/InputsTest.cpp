@@ -1,7 +1,14 @@
 // Loading the height map and the text source from files.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -190,6 +197,143 @@ TEST(LoadTextFile, FailuresKeepTheText) {
     }
     EXPECT_EQ(view.GetTextStr(), "kept");
   }
+}
+
+// --- What is no regular file, and files far longer than what is read of them ---
+
+// A new name in the test process's temporary folder.
+std::string TempPath(const std::string& name) {
+  const std::string path = WriteTempFile(name, "");
+  std::filesystem::remove(path);
+  return path;
+}
+
+std::string NamedPipe() {
+  const std::string path = TempPath("pipe");
+  if (::mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+  return path;
+}
+
+std::string UnixSocket() {
+  const std::string path = TempPath("socket");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ADD_FAILURE() << "socket: " << std::strerror(errno);
+  }
+  if (fd >= 0) ::close(fd);  // the socket file stays
+  return path;
+}
+
+// The open error's message, "no error", or the other error's message.
+template <class Load>
+std::string OpenErrorOf(Load load) {
+  try {
+    load();
+  } catch (const vcl::Exception& e) {
+    return e.kind() == Kind::FOpenError ? e.what() : "another error: " + std::string(e.what());
+  }
+  return "no error";
+}
+
+struct NoRegularFile {
+  const char* name;
+  std::string (*make)();
+};
+
+void PrintTo(const NoRegularFile& c, std::ostream* os) { *os << c.name; }
+
+class NoRegularFileLoads : public testing::TestWithParam<NoRegularFile> {};
+
+// Read, these would wait for good (a pipe no one writes to: only opening it waits for a
+// writer), never end (/dev/zero) or give what is no file's bytes (/dev/null reads as an
+// empty file). Each is refused at once, as a file that cannot be opened, and what was
+// loaded before stays whole.
+TEST_P(NoRegularFileLoads, AreTheOpenErrorAndKeepWhatWasLoaded) {
+  const std::string path = GetParam().make();
+  const std::string message = "ファイル " + vcl::FullPath(path) + " は開けません";
+
+  vcl::TMemoStrings view;
+  view.SetTextStr("kept");
+  EXPECT_EQ(OpenErrorOf([&] { view.LoadFromFile(path); }), message);
+  EXPECT_EQ(view.GetTextStr(), "kept");
+
+  vcl::TBitmap map = Previous();
+  EXPECT_EQ(OpenErrorOf([&] { inputs::LoadHeightMap(path, map); }), message);
+  EXPECT_TRUE(map == Previous());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoRegularFileLoads,
+    testing::Values(NoRegularFile{"NamedPipeWithoutWriter", NamedPipe},
+                    NoRegularFile{"DevZero", [] { return std::string("/dev/zero"); }},
+                    NoRegularFile{"DevNull", [] { return std::string("/dev/null"); }},
+                    NoRegularFile{"Folder",
+                                  [] { return std::filesystem::temp_directory_path().string(); }},
+                    NoRegularFile{"UnixSocket", UnixSocket}),
+    [](const testing::TestParamInfo<NoRegularFile>& p) { return std::string(p.param.name); });
+
+TEST(LoadInputs, ASymbolicLinkLoadsTheFileItLeadsTo) {
+  const std::string text = WriteTempFile("linked.txt", "a\nb");
+  const std::string textLink = TempPath("text-link");
+  std::filesystem::create_symlink(text, textLink);
+  vcl::TMemoStrings view;
+  view.LoadFromFile(textLink);
+  EXPECT_EQ(view.GetTextStr(), "a\r\nb");
+
+  BmpParts parts;
+  parts.pixels = std::string("\x10\x20\x30\0", 4);
+  const std::string bmpLink = TempPath("bmp-link");
+  std::filesystem::create_symlink(WriteTempFile("linked.bmp", MakeBmp(parts)), bmpLink);
+  vcl::TBitmap map;
+  inputs::LoadHeightMap(bmpLink, map);
+  ASSERT_EQ(map.Width(), 1);
+  EXPECT_EQ(map.ScanLine(0)[0], 0x20);
+}
+
+// A file of 20 GB that takes no room on disk: the bytes given, then a hole. Read whole it
+// would need 20 GB of memory and take long.
+std::string HugeFileStartingWith(const std::string& name, const std::string& start) {
+  const std::string path = WriteTempFile(name, start);
+  std::filesystem::resize_file(path, std::uintmax_t{20} << 30);
+  return path;
+}
+
+TEST(LoadHeightMap, SmallBitmapAtTheStartOfAHugeFileLoadsAsOnItsOwn) {
+  BmpParts rgb;
+  rgb.width = 2;
+  rgb.height = 2;
+  rgb.pixels = std::string("\x01\x02\x03\x40\x50\x60\0\0\xFF\xFE\xFD\x07\x08\x09\0\0", 16);
+  BmpParts rle;  // ends at its end of bitmap, whatever follows it
+  rle.width = 3;
+  rle.bitCount = 8;
+  rle.compression = 1;
+  rle.palette = {0x000000, 0x0A141E, 0xFFFFFE};
+  rle.pixels = std::string("\x02\x01\x01\x02\x00\x01", 6);
+  for (const BmpParts& parts : {rgb, rle}) {
+    const std::string bmp = MakeBmp(parts);
+    vcl::TBitmap alone;
+    inputs::LoadHeightMap(WriteTempFile("alone.bmp", bmp), alone);
+    ASSERT_EQ(alone.Width(), parts.width);
+    vcl::TBitmap map = Previous();
+    inputs::LoadHeightMap(HugeFileStartingWith("huge.bmp", bmp), map);
+    EXPECT_TRUE(map == alone);
+  }
+}
+
+TEST(LoadTextFile, FileLongerThanTheViewHoldsIsRefusedUnread) {
+  vcl::TMemoStrings view;
+  view.SetTextStr("kept");
+  const std::string path = HugeFileStartingWith("huge.txt", "text");
+  try {
+    view.LoadFromFile(path);
+    ADD_FAILURE() << "loaded";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(e.kind(), Kind::MemoTooLarge) << e.what();
+  }
+  EXPECT_EQ(view.GetTextStr(), "kept");
 }
 
 }  // namespace

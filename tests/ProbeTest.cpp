@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,8 @@ class ProbeTest : public testing::Test {
     Write("short.bmp", "BM\x10\x00\x00"s);                // ends inside the file header
     Write("notbmp.bmp", "This is not a bitmap at all.");  // long enough for a header
     ASSERT_TRUE(std::filesystem::create_directory(Path("folder.bmp")));
+    // No one ever writes to it: reading it, or only opening it to read, would wait.
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0) << std::strerror(errno);
     Write("aiueo.txt", kAiueo);
     Write("breaks.txt", Sjis("あい\nう"));
     Write("empty.txt", "");
@@ -268,6 +271,8 @@ TEST_P(MakeText, WritesTheOutputViewAndTheError) {
 
 const std::string kFOpenMissingBmp = "ファイル {dir}/missing.bmp は開けません.\n";
 const std::string kFOpenMissingTxt = "ファイル {dir}/missing.txt は開けません.\n";
+const std::string kFOpenPipe = "ファイル {dir}/pipe は開けません.\n";
+const std::string kFOpenDevZero = "ファイル /dev/zero は開けません.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MakeText,
@@ -324,6 +329,22 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "ファイル {dir}/folder.bmp は開けません.\n"},
+        // Neither a pipe nor a device is a file: each fails at once, as one that cannot be
+        // opened.
+        TextCase{"NamedPipeAsBmp", {"--height", "pipe", "--text", "aiueo.txt"}, 1, "", kFOpenPipe},
+        TextCase{
+            "DevZeroAsBmp", {"--height", "/dev/zero", "--text", "aiueo.txt"}, 1, "", kFOpenDevZero},
+        TextCase{"NamedPipeAsText", {"--height", "black.bmp", "--text", "pipe"}, 1, "", kFOpenPipe},
+        TextCase{"DevZeroAsText",
+                 {"--height", "black.bmp", "--text", "/dev/zero"},
+                 1,
+                 "",
+                 kFOpenDevZero},
+        TextCase{"NamedPipeAsInitial",
+                 {"--height", "black.bmp", "--text", "aiueo.txt", "--initial", "pipe"},
+                 1,
+                 "",
+                 kFOpenPipe},
         TextCase{"ShortBmp",
                  {"--height", "short.bmp", "--text", "aiueo.txt"},
                  1,
@@ -414,7 +435,9 @@ INSTANTIATE_TEST_SUITE_P(
         DumpCase{"EmptyFile", "empty.bmp", 0, "P5\n0 0\n255\n", ""},
         DumpCase{"Missing", "missing.bmp", 1, "", kFOpenMissingBmp},
         DumpCase{"Short", "short.bmp", 1, "", "ストリームからの読み込みエラー.\n"},
-        DumpCase{"NotABmp", "notbmp.bmp", 1, "", "ビットマップイメージが不正です.\n"}),
+        DumpCase{"NotABmp", "notbmp.bmp", 1, "", "ビットマップイメージが不正です.\n"},
+        DumpCase{"NamedPipe", "pipe", 1, "", kFOpenPipe},
+        DumpCase{"DevZero", "/dev/zero", 1, "", kFOpenDevZero}),
     CaseName<DumpCase>);
 
 TEST_F(ProbeTest, DumpsTheSuitesPal8AsItsPgm) {

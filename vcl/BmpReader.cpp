@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "vcl/Exception.h"
+#include "vcl/ReadWholeFile.h"
 
 namespace vcl {
 
@@ -19,35 +24,105 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
 
-// Bounded little-endian reads of the file.
+// The reader's one way to the file's bytes: runs of bytes and little-endian values at given
+// offsets, each checked against the file's end.
+//
+// Over bytes in memory it sees all of them at once. Over an open file it pulls the bytes as
+// the decoder asks for them, into a window of the file that only moves forward: asking for
+// bytes past the window drops what lies before them, keeps the rest and reads on, skipping
+// over any gap without reading it. The decoder asks in the file's order (file header, info
+// header, bit masks, colour table, pixels), so the file is read once, from its start, and:
+// - the headers, the colour table and uncompressed pixels exactly as far as they reach,
+//   the pixels a piece of whole rows at a time;
+// - an RLE stream, whose end shows only when it is met, to its end of bitmap and at most
+//   kWindow bytes ahead of it (ReadAhead()), since it is asked for two bytes at a time.
+// A file far longer than its bitmap therefore costs no more than the bitmap does, and only
+// the bitmap and one window are ever in memory, never the file.
 class FileBytes {
  public:
-  explicit FileBytes(std::span<const std::uint8_t> data) : data_(data) {}
+  // Bytes a pull reads when reading ahead; uncompressed pixels come in pieces of whole rows
+  // of about this size.
+  static constexpr std::size_t kWindow = std::size_t{256} << 10;
 
-  std::size_t Size() const { return data_.size(); }
-  bool Has(std::size_t offset, std::size_t count) const {
-    return offset <= data_.size() && count <= data_.size() - offset;
+  explicit FileBytes(std::span<const std::uint8_t> data)
+      : window_(data.data()), windowSize_(data.size()), size_(data.size()) {}
+  explicit FileBytes(InputFile& file) : file_(&file), size_(file.SizeHint()) {}
+
+  // Whether the file, by the size it says it has, holds count bytes at offset; reads nothing.
+  bool Holds(std::size_t offset, std::size_t count) const {
+    return offset <= size_ && count <= size_ - offset;
   }
-  // Throws the read error when the file ends before offset + count.
-  void Need(std::size_t offset, std::size_t count) const {
-    if (!Has(offset, count)) throw Exception::ReadError();
+  // The count bytes at offset, valid until the next call, or nullptr when the file ends
+  // before offset + count. offset is never before that of an earlier call that had to pull.
+  const std::uint8_t* Find(std::size_t offset, std::size_t count) {
+    if (offset >= base_) {
+      const std::size_t at = offset - base_;
+      if (at <= windowSize_ && count <= windowSize_ - at) return window_ + at;
+    }
+    return Pull(offset, count);
   }
-  const std::uint8_t* At(std::size_t offset) const { return data_.data() + offset; }
-  std::uint16_t U16(std::size_t offset) const {
-    Need(offset, 2);
-    return static_cast<std::uint16_t>(data_[offset] | data_[offset + 1] << 8);
+  // Find() that throws the read error when the file ends before offset + count.
+  const std::uint8_t* Need(std::size_t offset, std::size_t count) {
+    const std::uint8_t* bytes = Find(offset, count);
+    if (bytes == nullptr) throw Exception::ReadError();
+    return bytes;
   }
-  std::uint32_t U32(std::size_t offset) const {
-    Need(offset, 4);
-    return static_cast<std::uint32_t>(data_[offset]) |
-           static_cast<std::uint32_t>(data_[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(data_[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(data_[offset + 3]) << 24;
+  std::uint16_t U16(std::size_t offset) {
+    const std::uint8_t* p = Need(offset, 2);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
   }
+  std::uint32_t U32(std::size_t offset) {
+    const std::uint8_t* p = Need(offset, 4);
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  }
+  // From now on every pull reads up to kWindow bytes, not only the bytes asked for.
+  void ReadAhead() { readAhead_ = true; }
 
  private:
-  std::span<const std::uint8_t> data_;
+  const std::uint8_t* Pull(std::size_t offset, std::size_t count);
+
+  InputFile* file_ = nullptr;  // none: all the bytes are in the window
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t bufferSize_ = 0;
+  // The bytes of the file from base_ on; for an open file, the file is read up to their end.
+  const std::uint8_t* window_ = nullptr;
+  std::size_t windowSize_ = 0;
+  std::size_t base_ = 0;
+  std::size_t size_;
+  bool readAhead_ = false;
 };
+
+const std::uint8_t* FileBytes::Pull(std::size_t offset, std::size_t count) {
+  if (file_ == nullptr || offset < base_ || count > SIZE_MAX - offset) return nullptr;
+  const std::size_t read = base_ + windowSize_;  // how far the file has been read
+  const std::size_t kept = offset < read ? read - offset : 0;
+  // Find() only pulls when the window ends before offset + count, so count > kept.
+  const std::size_t want = readAhead_ ? std::max(count, kWindow) : count;
+  if (bufferSize_ < want) {
+    std::unique_ptr<std::uint8_t[]> bigger;
+    try {
+      bigger = std::make_unique_for_overwrite<std::uint8_t[]>(want);
+    } catch (const std::bad_alloc&) {
+      throw Exception::OutOfResources();
+    }
+    if (kept != 0) std::memcpy(bigger.get(), window_ + (offset - base_), kept);
+    buffer_ = std::move(bigger);
+    bufferSize_ = want;
+  } else if (kept != 0) {
+    std::memmove(buffer_.get(), window_ + (offset - base_), kept);
+  }
+  if (offset > read) file_->Skip(offset - read);
+  window_ = buffer_.get();
+  windowSize_ = kept;
+  base_ = offset;
+  while (windowSize_ < count) {
+    const std::size_t got = file_->Read(buffer_.get() + windowSize_, want - windowSize_);
+    if (got == 0) return nullptr;
+    windowSize_ += got;
+  }
+  return window_;
+}
 
 // A colour as it stands in a 24-bit row: blue, green, red.
 struct Bgr {
@@ -125,8 +200,9 @@ bool Accepted(std::uint32_t compression, int bitCount, bool os2) {
   }
 }
 
-Layout ReadLayout(const FileBytes& file) {
-  if (file.At(0)[0] != 'B' || file.At(0)[1] != 'M') throw Exception::InvalidGraphic();
+Layout ReadLayout(FileBytes& file) {
+  const std::uint8_t* fileHeader = file.Need(0, kFileHeaderSize);
+  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') throw Exception::InvalidGraphic();
   const std::uint32_t dataOffset = file.U32(10);
   const std::uint32_t headerSize = file.U32(14);
   switch (headerSize) {
@@ -204,10 +280,10 @@ Layout ReadLayout(const FileBytes& file) {
   } else {
     layout.pixelOffset = tableStart + entries * entrySize;
   }
-  file.Need(tableStart, entries * entrySize);
+  const std::uint8_t* table = file.Need(tableStart, entries * entrySize);
   if (indexed) {
     for (std::size_t i = 0; i < entries; ++i) {
-      const std::uint8_t* entry = file.At(tableStart + i * entrySize);
+      const std::uint8_t* entry = table + i * entrySize;
       layout.palette[i] = {entry[0], entry[1], entry[2]};
     }
   }
@@ -286,7 +362,7 @@ void Decode32Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out
   }
 }
 
-TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes,
+TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t maxPixelBytes,
                            PixelFilter filter) {
   const std::uint64_t rowBytes =
       (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitCount) +
@@ -294,7 +370,7 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
       32 * 4;
   const std::uint64_t dataBytes = rowBytes * static_cast<std::uint64_t>(layout.height);
   // The pixels must all be in the file before anything is allocated for them.
-  if (!file.Has(layout.pixelOffset, dataBytes)) throw Exception::ReadError();
+  if (!file.Holds(layout.pixelOffset, dataBytes)) throw Exception::ReadError();
 
   TBitmap bitmap(layout.width, layout.height, TBitmap::Uninitialized::kTag, maxPixelBytes);
   const bool plain32 = layout.bitCount == 32 && layout.red(0xFF0000) == 0xFF &&
@@ -308,8 +384,16 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
     }
   }
   const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
-  for (int r = 0; r < layout.height; ++r) {
-    const std::uint8_t* in = file.At(layout.pixelOffset + static_cast<std::size_t>(r) * rowBytes);
+  // The rows come a piece at a time, as many whole rows as fit in a window, at least one.
+  const auto rowsAPiece =
+      static_cast<int>(std::clamp<std::uint64_t>(FileBytes::kWindow / rowBytes, 1, INT_MAX));
+  const std::uint8_t* in = nullptr;
+  for (int r = 0, pieceLeft = 0; r < layout.height; ++r, --pieceLeft, in += rowBytes) {
+    if (pieceLeft == 0) {
+      pieceLeft = std::min(rowsAPiece, layout.height - r);
+      in = file.Need(layout.pixelOffset + static_cast<std::size_t>(r) * rowBytes,
+                     static_cast<std::size_t>(pieceLeft) * rowBytes);
+    }
     std::uint8_t* out = bitmap.ScanLine(layout.BitmapRow(r));
     switch (layout.bitCount) {
       case 1:
@@ -337,7 +421,7 @@ TBitmap DecodeUncompressed(const FileBytes& file, const Layout& layout, std::siz
 
 // RLE8 and RLE4: runs, absolute runs, end of line, end of bitmap and delta. Pixels the
 // stream never sets keep colour-table entry 0.
-TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
+TBitmap DecodeRle(FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
   const bool four = layout.compression == kBiRle4;
   TBitmap bitmap(layout.width, layout.height, TBitmap::Uninitialized::kTag, maxPixelBytes);
   for (int y = 0; y < layout.height; ++y) {
@@ -356,10 +440,12 @@ TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPi
     ++x;
   };
   auto fits = [&](std::uint64_t count) { return y < height && count <= width - x; };
+  // The stream is read two bytes at a time, so the file ahead of it is read a window at a time.
+  file.ReadAhead();
   for (;;) {
-    file.Need(pos, 2);
-    const unsigned first = file.At(pos)[0];
-    const unsigned second = file.At(pos)[1];
+    const std::uint8_t* code = file.Need(pos, 2);
+    const unsigned first = code[0];
+    const unsigned second = code[1];
     pos += 2;
     if (first > 0) {  // a run of `first` pixels
       if (!fits(first)) throw Exception::InvalidGraphic();
@@ -373,16 +459,15 @@ TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPi
     } else if (second == 1) {  // end of bitmap
       break;
     } else if (second == 2) {  // delta
-      file.Need(pos, 2);
-      x += file.At(pos)[0];
-      y += file.At(pos)[1];
+      const std::uint8_t* step = file.Need(pos, 2);
+      x += step[0];
+      y += step[1];
       pos += 2;
       if (x > width || y >= height) throw Exception::InvalidGraphic();
     } else {  // an absolute run of `second` pixels, padded to a 16-bit boundary
       const std::size_t bytes = four ? (second + 1) / 2 : second;
-      file.Need(pos, bytes + bytes % 2);
+      const std::uint8_t* in = file.Need(pos, bytes + bytes % 2);
       if (!fits(second)) throw Exception::InvalidGraphic();
-      const std::uint8_t* in = file.At(pos);
       for (unsigned k = 0; k < second; ++k) {
         put(four ? (k % 2 == 0 ? in[k / 2] >> 4 : in[k / 2] & 0x0F) : in[k]);
       }
@@ -392,12 +477,10 @@ TBitmap DecodeRle(const FileBytes& file, const Layout& layout, std::size_t maxPi
   return bitmap;
 }
 
-}  // namespace
-
-TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, PixelFilter filter) {
-  if (data.empty()) return TBitmap();
-  if (data.size() < kFileHeaderSize) throw Exception::ReadError();
-  const FileBytes file(data);
+TBitmap Read(FileBytes& file, std::size_t maxPixelBytes, PixelFilter filter) {
+  // A file of no bytes is an empty bitmap; ReadLayout() finds one that ends inside the file
+  // header short.
+  if (file.Find(0, 1) == nullptr) return TBitmap();
   Layout layout = ReadLayout(file);
   // Every pixel of an indexed image is a colour-table entry (black past the table), so
   // filtering the table once filters every pixel.
@@ -409,6 +492,18 @@ TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, P
     return DecodeRle(file, layout, maxPixelBytes);
   }
   return DecodeUncompressed(file, layout, maxPixelBytes, filter);
+}
+
+}  // namespace
+
+TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, PixelFilter filter) {
+  FileBytes file(data);
+  return Read(file, maxPixelBytes, filter);
+}
+
+TBitmap ReadBmp(InputFile& file, std::size_t maxPixelBytes, PixelFilter filter) {
+  FileBytes bytes(file);
+  return Read(bytes, maxPixelBytes, filter);
 }
 
 }  // namespace vcl

@@ -13,6 +13,13 @@
 // - Pixels start at the file header's data offset; a colour table that offset cuts short
 //   has only the entries before it.
 // - The image size in the header (biSizeImage) and the file size field are not used.
+//
+// From an open file the reader does not take the whole file: it pulls the bytes it needs as
+// it goes, in the file's order, and reads no further than the bitmap reaches (uncompressed
+// pixels to their last row, an RLE stream to its end of bitmap, read a window ahead). So a
+// long file with a small bitmap at its start loads at once, and memory holds the bitmap and
+// one window of the file, never the whole file. The bytes, and every error, are those of
+// the same file read from memory.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +29,8 @@
 #include "vcl/TBitmap.h"
 
 namespace vcl {
+
+class InputFile;
 
 // Changes the 3 * width pixel bytes of a 24-bit row in place, each pixel on its own: what a
 // pixel becomes depends on nothing but that pixel.
@@ -37,5 +46,11 @@ using PixelFilter = void (*)(std::uint8_t* row, int width);
 // the colour table instead when the pixels all come from it.
 TBitmap ReadBmp(std::span<const std::uint8_t> file,
                 std::size_t maxPixelBytes = TBitmap::kMaxPixelBytes, PixelFilter filter = nullptr);
+
+// The same from a file just opened, read only as far as the bitmap reaches. Uncompressed
+// pixels that the file, by the size it had when it was opened, does not hold are the read
+// error before anything is allocated for them; so is a file that ends early while it is read.
+TBitmap ReadBmp(InputFile& file, std::size_t maxPixelBytes = TBitmap::kMaxPixelBytes,
+                PixelFilter filter = nullptr);
 
 }  // namespace vcl

@@ -16,6 +16,13 @@ int ToInt(Wide value) {
       std::clamp<Wide>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Where a span of `length` starting at `start` goes to lie within the span of `areaLength`
+// from `areaStart`; at the area's start when it is longer.
+Wide PlaceSpan(Wide start, Wide length, Wide areaStart, Wide areaLength) {
+  const Wide furthest = areaStart + areaLength - length;
+  return std::max(std::min(start, furthest), areaStart);
+}
+
 std::vector<DockBarPlacement> PlaceRow(const DockLayout::Row& row, int top, Wide dockWidth) {
   const std::size_t count = row.size();
   std::vector<Wide> x(count);
@@ -143,6 +150,23 @@ int ButtonsPerRowFor(const std::vector<BoxSize>& buttons, int width) {
     if (FlowButtons(buttons, count).size.width <= width) return count;
   }
   return 1;
+}
+
+int ButtonsPerRowForHeight(const std::vector<BoxSize>& buttons, int height) {
+  const std::size_t all = std::max<std::size_t>(buttons.size(), 1);
+  for (std::size_t perRow = 1; perRow < all; ++perRow) {
+    const int count = static_cast<int>(perRow);
+    if (FlowButtons(buttons, count).size.height <= height) return count;
+  }
+  return static_cast<int>(all);
+}
+
+BoxRect PlaceOnScreen(const BoxRect& bar, const BoxRect& screen) {
+  const Wide width = std::max(bar.width, 0);
+  const Wide height = std::max(bar.height, 0);
+  return BoxRect{ToInt(PlaceSpan(bar.x, width, screen.x, std::max(screen.width, 0))),
+                 ToInt(PlaceSpan(bar.y, height, screen.y, std::max(screen.height, 0))),
+                 static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace vcl

@@ -130,4 +130,24 @@ ButtonFlow FlowButtons(const std::vector<BoxSize>& buttons, int perRow);
 // even that fits.
 int ButtonsPerRowFor(const std::vector<BoxSize>& buttons, int width);
 
+// How many buttons a row takes when the toolbar is given `height` for its buttons: the fewest
+// (one a row at best) whose rows together are no higher than that, or all of them in one row
+// when not even that fits. The taller the toolbar, the fewer buttons a row.
+int ButtonsPerRowForHeight(const std::vector<BoxSize>& buttons, int height);
+
+// A rectangle on the desktop: its top left and its size.
+struct BoxRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const BoxRect&) const = default;
+};
+
+// Where a floating bar asked for at `bar` goes so that it lies wholly in `screen`: moved in
+// from whichever edges it crosses, as far as it must and no further, keeping its size. A bar
+// wider or higher than the screen lies at the screen's left or top edge, so that its caption
+// can be reached. A negative size counts as 0.
+BoxRect PlaceOnScreen(const BoxRect& bar, const BoxRect& screen);
+
 }  // namespace vcl

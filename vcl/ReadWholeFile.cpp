@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 #include "vcl/Exception.h"
@@ -24,13 +25,18 @@ std::string FullPath(const std::string& path) {
   return normal;
 }
 
-InputFile::InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+// O_NONBLOCK so that opening a pipe or a device never waits (a pipe without a writer would
+// wait for one). A regular file reads as ever with it, and anything else is refused before
+// it is read. It stays set: a kernel file that calls itself regular but has nothing to give
+// yet then fails to read instead of waiting.
+InputFile::InputFile(const std::string& path)
+    : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd_ >= 0) ::close(fd_);
     throw Exception::FOpenError(FullPath(path));
   }
-  if (S_ISREG(info.st_mode)) sizeHint_ = static_cast<std::size_t>(info.st_size);
+  sizeHint_ = static_cast<std::size_t>(info.st_size);
 }
 
 InputFile::~InputFile() { ::close(fd_); }
@@ -43,10 +49,17 @@ std::size_t InputFile::Read(std::uint8_t* into, std::size_t count) {
   }
 }
 
+void InputFile::Skip(std::size_t count) {
+  if (count > static_cast<std::size_t>(std::numeric_limits<off_t>::max()) ||
+      ::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) {
+    throw Exception::ReadError();
+  }
+}
+
 FileContent InputFile::ReadToEnd() {
   FileContent content;
   try {
-    // Regular files say their size; anything else grows as it is read.
+    // Sized as the file says; a file that grows while it is read grows the content.
     content.resize(sizeHint_);
     std::size_t filled = 0;
     for (;;) {
@@ -71,7 +84,5 @@ FileContent InputFile::ReadToEnd() {
   }
   return content;
 }
-
-FileContent ReadWholeFile(const std::string& path) { return InputFile(path).ReadToEnd(); }
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// Reads a whole file into memory, as the platform's file streams do for a load.
+// Opens files for a load and reads them, as the platform's file streams do.
 #pragma once
 
 #include <cstddef>
@@ -15,22 +15,28 @@ using FileContent = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>
 // The full path the platform's messages name a file by.
 std::string FullPath(const std::string& path);
 
-// A file opened for reading from start to end, piece by piece.
+// A regular file opened for reading from start to end, piece by piece. Every load of the
+// program opens its file here: the text, the height map and the picture dialog's preview.
 class InputFile {
  public:
   // Throws the file-open error with the full path when the file cannot be opened (missing,
-  // no access, a directory).
+  // no access) or is no regular file (a folder, a pipe, a device, a socket); a symbolic
+  // link counts as the file it leads to. Opening never waits: a pipe without a writer is
+  // refused at once.
   explicit InputFile(const std::string& path);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // The size a regular file says it has when opened; 0 for anything else. The file may
-  // still change while it is read: only Read() finds its end.
+  // The size the file had when it was opened. It may still change while it is read: only
+  // Read() finds its end.
   std::size_t SizeHint() const { return sizeHint_; }
   // Reads up to count bytes into `into` and returns how many; 0 only at the end of the
   // file. Throws the read error when reading fails.
   std::size_t Read(std::uint8_t* into, std::size_t count);
+  // Moves count bytes on without reading them; past the end of the file, the next Read()
+  // finds the end. Throws the read error when the file cannot be moved in.
+  void Skip(std::size_t count);
   // Reads all that is left. Throws the read error, and the out-of-resources error when the
   // content does not fit in memory.
   FileContent ReadToEnd();
@@ -39,10 +45,5 @@ class InputFile {
   int fd_;
   std::size_t sizeHint_ = 0;
 };
-
-// InputFile(path).ReadToEnd(): throws the file-open error with the full path when the file
-// cannot be opened (missing, no access, a directory), and the read error when reading it
-// fails.
-FileContent ReadWholeFile(const std::string& path);
 
 }  // namespace vcl

@@ -37,7 +37,7 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-  const FileContent file = ReadWholeFile(path);
+  InputFile file(path);
   *this = ReadBmp(file);
 }
 

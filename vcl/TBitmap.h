@@ -29,8 +29,8 @@ class TBitmap {
   TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes = kMaxPixelBytes);
 
   // Loads a BMP file (see ReadBmp), as 24 bits a pixel. Throws the file-open error, with
-  // the full path, when the file cannot be opened, and the reader's errors; on any error
-  // the bitmap keeps what it had.
+  // the full path, when the file cannot be opened or is no regular file (see InputFile),
+  // and the reader's errors; on any error the bitmap keeps what it had.
   void LoadFromFile(const std::string& path);
 
   int Width() const { return width_; }

@@ -123,14 +123,18 @@ void TMemoStrings::Adopt(std::unique_ptr<char[]> fresh, std::size_t newSize, std
 
 void TMemoStrings::LoadFromFile(const std::string& path) {
   InputFile file(path);
-  // A regular file that may fit is read a piece at a time straight through the rule into
-  // the new text, so its bytes are never all in memory twice. Anything else, and a file
-  // whose room cannot be had, is read whole first and set, as SetTextStr does: that gives
-  // the same errors in the same order.
+  // The rule never shortens a text, so a file larger than the capacity cannot fit: it is
+  // refused before anything of it is read.
   const std::size_t hint = file.SizeHint();
+  if (hint > capacity_) throw Exception::MemoTooLarge();
+  // A file that says it has bytes is read a piece at a time straight through the rule into
+  // the new text, so its bytes are never all in memory twice. One that says it has none
+  // (an empty file, or a kernel file that only knows its size when read), and one whose
+  // room cannot be had, is read whole first and set, as SetTextStr does: that gives the
+  // same errors in the same order.
   std::unique_ptr<char[]> text;
   std::unique_ptr<std::uint8_t[]> piece;
-  if (hint != 0 && hint <= capacity_) {
+  if (hint != 0) {
     try {
       text = std::make_unique_for_overwrite<char[]>(2 * hint);
       piece = std::make_unique_for_overwrite<std::uint8_t[]>(kLoadPiece);

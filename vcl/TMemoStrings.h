@@ -44,8 +44,9 @@ class TMemoStrings {
   // Many appends in a row go faster through a TMemoAppender.
   void Append(std::string_view s);
   // Sets the whole content of the file at path, byte for byte, as the text. Throws the
-  // file-open error (with the full path) when it cannot be opened; on any error the
-  // text stays as it was.
+  // file-open error (with the full path) when it cannot be opened or is no regular file
+  // (see InputFile), and the memo-capacity error, before reading it, when the file is
+  // larger than the capacity; on any error the text stays as it was.
   void LoadFromFile(const std::string& path);
 
   std::size_t Capacity() const { return capacity_; }

@@ -1,15 +1,20 @@
 // The main window's bars moved as a user moves them: dragged off the dock to float, dragged
 // or double-clicked back, resized while floating, closed for good; and the window narrowed
-// and widened with the bars docked. The mouse events go to the bar the mouse was pressed
-// on, as the desktop's grab sends them.
+// and widened with the bars docked, minimised and restored. The mouse events go to the bar
+// the mouse was pressed on, as the desktop's grab sends them. The desktop has two screens
+// (TwoScreens.json): 1280 x 1024 at (0, 0), and 1024 x 768 to its right at (1280, 0).
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRubberBand>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
 #include "app/TForm_Veldrin.h"
 #include "vcl/qt/TApplication.h"
 #include "vcl/qt/TDock97.h"
+#include "vcl/qt/TMemo.h"
 #include "vcl/qt/TScrollBox.h"
 #include "vcl/qt/TToolWindow97.h"
 #include "vcl/qt/TToolbar97.h"
@@ -54,6 +59,8 @@ class FloatingBarTest : public QObject {
   void initTestCase() {
     application_ = std::make_unique<vcl::TApplication>();
     vcl::Application->Initialize();
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::screens()[1]->geometry(), QRect(1280, 0, 1024, 768));
   }
 
   void init() {
@@ -179,10 +186,10 @@ class FloatingBarTest : public QObject {
     QCOMPARE(f.UpDock->height(), 268);
 
     // Floated again, it goes where it floated last.
-    bar->Float(screenAt + QPoint(400, 300));
+    bar->Float(screenAt + QPoint(300, 300));
     QTest::mouseDClick(bar, Qt::LeftButton, {}, Caption(bar));
     QTest::mouseDClick(bar, Qt::LeftButton, {}, Grip(bar));
-    QCOMPARE(bar->pos(), screenAt + QPoint(400, 300));
+    QCOMPARE(bar->pos(), screenAt + QPoint(300, 300));
   }
 
   void CtrlKeepsABarFromDocking_data() {
@@ -290,39 +297,49 @@ class FloatingBarTest : public QObject {
   }
 
   void FloatingToolbarLaysItsButtonsOut_data() {
-    QTest::addColumn<bool>("leftEdge");
-    QTest::addColumn<int>("dragBy");  // outwards
+    QTest::addColumn<QPoint>("grab");  // in the toolbar, 294 x 43: buttons 288 x 24
+    QTest::addColumn<QPoint>("by");
     QTest::addColumn<int>("perRow");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("unchanged") << false << 0 << 3 << QSize(294, 43);
-    QTest::newRow("a pixel narrower: two and one") << false << -1 << 2 << QSize(198, 67);
-    QTest::newRow("two just fit") << false << -96 << 2 << QSize(198, 67);
-    QTest::newRow("one a row") << false << -97 << 1 << QSize(102, 91);
-    QTest::newRow("far narrower") << false << -500 << 1 << QSize(102, 91);
-    QTest::newRow("wider stays three") << false << 200 << 3 << QSize(294, 43);
-    QTest::newRow("left edge") << true << -97 << 1 << QSize(102, 91);
+    QTest::addColumn<QRect>("expected");  // relative to where the toolbar stood
+    const QPoint left(1, 30);
+    const QPoint right(292, 30);
+    const QPoint top(100, 1);
+    const QPoint bottom(100, 41);
+    const QRect three(0, 0, 294, 43);
+    const QRect twoAndOne(0, 0, 198, 67);
+    const QRect oneARow(0, 0, 102, 91);
+    QTest::newRow("unchanged") << right << QPoint(0, 0) << 3 << three;
+    QTest::newRow("a pixel narrower: two and one") << right << QPoint(-1, 0) << 2 << twoAndOne;
+    QTest::newRow("two just fit") << right << QPoint(-96, 0) << 2 << twoAndOne;
+    QTest::newRow("one a row") << right << QPoint(-97, 0) << 1 << oneARow;
+    QTest::newRow("far narrower") << right << QPoint(-500, 0) << 1 << oneARow;
+    QTest::newRow("wider stays three") << right << QPoint(200, 0) << 3 << three;
+    QTest::newRow("left edge") << left << QPoint(97, 0) << 1 << oneARow.translated(192, 0);
+    // Taller: fewer buttons a row, once the rows fit the height.
+    QTest::newRow("a pixel short of two rows") << bottom << QPoint(0, 23) << 3 << three;
+    QTest::newRow("two rows high") << bottom << QPoint(0, 24) << 2 << twoAndOne;
+    QTest::newRow("three rows high") << bottom << QPoint(0, 48) << 1 << oneARow;
+    QTest::newRow("far taller") << bottom << QPoint(0, 500) << 1 << oneARow;
+    QTest::newRow("top edge") << top << QPoint(0, -48) << 1 << oneARow.translated(0, -48);
+    QTest::newRow("lower stays three") << top << QPoint(0, 10) << 3 << three;
+    // No corners: the bottom right corner is the right edge.
+    QTest::newRow("corner") << QPoint(293, 42) << QPoint(0, 100) << 3 << three;
   }
 
   void FloatingToolbarLaysItsButtonsOut() {
-    QFETCH(bool, leftEdge);
-    QFETCH(int, dragBy);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, by);
     QFETCH(int, perRow);
-    QFETCH(QSize, size);
+    QFETCH(QRect, expected);
     TForm_Veldrin& f = *form_;
     vcl::TToolbar97* bar = f.Toolbar;
-    bar->Float(QPoint(100, 100));
-    const QRect before = bar->geometry();
-    const QPoint edge = leftEdge ? QPoint(1, 30) : QPoint(bar->width() - 2, 30);
-    const QPoint to = bar->mapToGlobal(edge) + QPoint(leftEdge ? -dragBy : dragBy, 0);
-    Drag(bar, edge, to);
+    const QPoint at(100, 100);
+    bar->Float(at);
+    QCOMPARE(bar->size(), QSize(294, 43));
+    Drag(bar, grab, bar->mapToGlobal(grab) + by);
     QCOMPARE(bar->FloatingButtonsPerRow(), perRow);
-    QCOMPARE(bar->size(), size);
-    // The edge not dragged stays.
-    if (leftEdge) {
-      QCOMPARE(bar->geometry().right(), before.right());
-    } else {
-      QCOMPARE(bar->pos(), before.topLeft());
-    }
+    // The edges not dragged stay.
+    QCOMPARE(bar->geometry(), expected.translated(at));
     // The buttons in their rows, below the caption.
     const auto buttons = bar->Buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -335,6 +352,20 @@ class FloatingBarTest : public QObject {
     bar->DockAgain();
     QCOMPARE(bar->geometry(), QRect(0, 0, 301, 28));
     QCOMPARE(buttons[2]->pos(), QPoint(11 + 192, 2));
+  }
+
+  void FloatingToolbarKeepsTheWindowsFont() {
+    TForm_Veldrin& f = *form_;
+    QTest::mouseDClick(f.Toolbar, Qt::LeftButton, {}, Grip(f.Toolbar));
+    QCOMPARE(f.Toolbar->State(), State::Floating);
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(f.Toolbar), static_cast<QWidget*>(f.ToolbarButton_Text),
+          static_cast<QWidget*>(f.ToolbarButton_Make3D)}) {
+      QCOMPARE(widget->font().families(), f.font().families());
+      QCOMPARE(widget->font().pixelSize(), 12);
+    }
+    f.Toolbar->DockAgain();
+    QCOMPARE(f.ToolbarButton_Text->font().families(), f.font().families());
   }
 
   void FloatingPaneResizes_data() {
@@ -365,6 +396,11 @@ class FloatingBarTest : public QObject {
     QCOMPARE(pane->geometry(), expected.translated(at));
     QCOMPARE(pane->Client()->geometry(),
              QRect(3, 16, expected.width() - 6, expected.height() - 19));
+    // The input view fills its box, down to the smallest size, and the box does not scroll.
+    QCOMPARE(f.ScrollBox1->size(), pane->Client()->size());
+    QCOMPARE(f.Memo_InputText->size(), pane->Client()->size() - QSize(4, 4));
+    QVERIFY(!f.ScrollBox1->verticalScrollBar()->isVisible());
+    QVERIFY(!f.ScrollBox1->horizontalScrollBar()->isVisible());
     QCOMPARE(pane->State(), State::Floating);
     // Docked again it has its docked size.
     pane->DockAgain();
@@ -398,6 +434,111 @@ class FloatingBarTest : public QObject {
     QTRY_COMPARE(f.UpDock->width(), 642);
     QCOMPARE(f.ToolWindow972->geometry(), QRect(320, 28, 320, 240));
     QCOMPARE(f.UpDock->BarPosition(f.ToolWindow972), 320);
+  }
+
+  void FloatingBarsGoAndComeBackWithTheWindow() {
+    TForm_Veldrin& f = *form_;
+    TDockableBar* bar = f.Toolbar;
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, Grip(bar));
+    QVERIFY(bar->isVisible());
+
+    // Minimised: the desktop minimises the tool window with it; the application goes
+    // inactive. The bar hides, and the window stays minimised.
+    bar->setWindowState(Qt::WindowMinimized);
+    f.setWindowState(Qt::WindowMinimized);
+    QVERIFY(bar->isHidden());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(f.windowState(), Qt::WindowMinimized);
+    // Active again while the window is still minimised: the bar stays hidden.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(f.windowState(), Qt::WindowMinimized);
+
+    // Restored: the bar is back where it was, as a normal window; shown minimised, the
+    // desktop would minimise the main window with it again.
+    f.setWindowState(Qt::WindowNoState);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->windowState(), Qt::WindowNoState);
+    QCOMPARE(bar->State(), State::Floating);
+    QCOMPARE(f.windowState(), Qt::WindowNoState);
+
+    // Hiding and showing the bar while another application is active leaves the window be.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(f.windowState(), Qt::WindowNoState);
+    QVERIFY(f.isVisible());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(f.windowState(), Qt::WindowNoState);
+  }
+
+  void LeavingItsWindowTheActiveBarHandsOnTheKeyboard_data() {
+    QTest::addColumn<int>("how");  // 0 dragged onto the dock, 1 double-clicked, 2 closed
+    QTest::newRow("dragged onto the dock") << 0;
+    QTest::newRow("caption double-clicked") << 1;
+    QTest::newRow("closed") << 2;
+  }
+
+  void LeavingItsWindowTheActiveBarHandsOnTheKeyboard() {
+    QFETCH(int, how);
+    TForm_Veldrin& f = *form_;
+    const QPoint dockAt = f.UpDock->mapToGlobal(QPoint(0, 0));
+    DragOff(f.ToolWindow972, dockAt + QPoint(700, 40));
+    DragOff(f.ToolWindow971, dockAt + QPoint(700, 320));
+    // The user works in the first pane: it holds the keyboard.
+    f.ToolWindow971->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.ToolWindow971);
+
+    if (how == 0) DragOnto(f.ToolWindow971, f.UpDock, QPoint(0, 28));
+    if (how == 1) QTest::mouseDClick(f.ToolWindow971, Qt::LeftButton, {}, Caption(f.ToolWindow971));
+    if (how == 2)
+      QTest::mouseClick(f.ToolWindow971, Qt::LeftButton, {},
+                        f.ToolWindow971->CloseBoxRect().center());
+    QCOMPARE(f.ToolWindow971->State(), how == 2 ? State::Closed : State::Docked);
+    // Its window gone, the main window has the keyboard: the application stays active, and
+    // the desktop has no cause to take it for inactive and hide the other pane.
+    QTRY_COMPARE(QApplication::activeWindow(), &f);
+    QVERIFY(f.ToolWindow972->isVisible());
+  }
+
+  void FloatsWhollyOnTheScreenOfThePointer_data() {
+    QTest::addColumn<QPoint>("drop");  // the outline's top left; the pointer is at its grip
+    QTest::addColumn<QPoint>("placed");
+    // Where it floats again when its grip is double-clicked, the pointer on the first screen.
+    QTest::addColumn<QPoint>("again");
+    // A floating pane is 313 x 255; its grip is 5 pixels in from its left. The dock lies at
+    // about (250, 175) to (900, 445): all these drops lie away from it.
+    QTest::newRow("on the first screen")
+        << QPoint(700, 500) << QPoint(700, 500) << QPoint(700, 500);
+    QTest::newRow("near its right edge")
+        << QPoint(1100, 300) << QPoint(1280 - 313, 300) << QPoint(1280 - 313, 300);
+    QTest::newRow("near its bottom")
+        << QPoint(500, 900) << QPoint(500, 1024 - 255) << QPoint(500, 1024 - 255);
+    QTest::newRow("above its top") << QPoint(500, -200) << QPoint(500, 0) << QPoint(500, 0);
+    // The pointer on the second screen, the outline reaching back over the first one.
+    QTest::newRow("back over the first")
+        << QPoint(1277, 100) << QPoint(1280, 100) << QPoint(1280 - 313, 100);
+    QTest::newRow("near the second's bottom")
+        << QPoint(1400, 600) << QPoint(1400, 768 - 255) << QPoint(1280 - 313, 768 - 255);
+  }
+
+  void FloatsWhollyOnTheScreenOfThePointer() {
+    QFETCH(QPoint, drop);
+    QFETCH(QPoint, placed);
+    QFETCH(QPoint, again);
+    TForm_Veldrin& f = *form_;
+    vcl::TToolWindow97* pane = f.ToolWindow972;
+    Drag(pane, Grip(pane), drop + Grip(pane), {}, false);
+    // The outline shows where it will float. (The offscreen desktop keeps a tooltip's frame
+    // on the screen: an outline at the top edge stands 2 pixels lower.)
+    if (placed.y() > 0) QCOMPARE(pane->Outline()->geometry(), QRect(placed, QSize(313, 255)));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, pane->mapFromGlobal(drop + Grip(pane)));
+    QCOMPARE(pane->State(), State::Floating);
+    QCOMPARE(pane->geometry(), QRect(placed, QSize(313, 255)));
+    pane->DockAgain();
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, Grip(pane));
+    QCOMPARE(pane->geometry(), QRect(again, QSize(313, 255)));
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "ModalWindow.h"
 #include "app/TForm_Veldrin.h"
 #include "support/BmpBuilder.h"
 #include "support/Cp932Text.h"
@@ -26,21 +27,7 @@
 
 namespace {
 
-// Runs act on the next modal window of kind Window (a file dialog, the error box) once it
-// is shown.
-template <class Window>
-void WhenModal(std::function<void(Window*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start();
-}
+using testing_support::WhenModal;
 
 // Puts path in the file dialog's name field and presses Return, as a user would.
 void ChooseFile(const QString& path) {
@@ -208,6 +195,94 @@ class FormTest : public QObject {
     CancelDialog();
     QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
     QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
+  }
+
+  void tabMovesBetweenTheViewsOnly() {
+    TForm_Veldrin& f = *form_;
+    // What Tab can reach: only what a user sees and types into.
+    QList<QWidget*> reachable;
+    for (QWidget* w = f.nextInFocusChain(); w != &f; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(&f) && w->isEnabled()) {
+        reachable << w;
+      }
+    }
+    QCOMPARE(reachable, (QList<QWidget*>{f.Memo_InputText, f.Memo_Output}));
+
+    f.Memo_InputText->setFocus();
+    QTest::keyClicks(f.Memo_InputText, "a");
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      vcl::TMemo* to;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, f.Memo_Output},
+        {Qt::Key_Tab, Qt::NoModifier, f.Memo_InputText},
+        {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_Output},
+        {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_InputText},
+        {Qt::Key_Tab, Qt::ControlModifier, f.Memo_Output},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, f.Memo_InputText},
+    };
+    for (const auto& step : steps) {
+      QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+      QCOMPARE(QApplication::focusWidget(), step.to);
+    }
+    QTest::keyClicks(f.Memo_InputText, "b");
+    QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "ab");
+    QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
+  }
+
+  void dockNeverSizesTheWindow() {
+    TForm_Veldrin& f = *form_;
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+    QCOMPARE(f.minimumSize(), QSize(0, 0));
+
+    // A pane in a new third row: the dock grows to 508, over the window's bottom, and is cut
+    // off there; the output area is left with nothing; the window keeps its size.
+    f.UpDock->InsertBarInNewRow(f.ToolWindow972, 2, 0);
+    settle();
+    QCOMPARE(f.UpDock->geometry(), QRect(0, 0, 642, 508));
+    QCOMPARE(f.size(), QSize(642, 461));
+    QCOMPARE(f.minimumSize(), QSize(0, 0));
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 508, 642, 0));
+
+    // The user makes the window shorter than the dock, and taller again.
+    f.resize(642, 120);
+    settle();
+    QCOMPARE(f.size(), QSize(642, 120));
+    QCOMPARE(f.UpDock->height(), 508);
+    f.resize(642, 700);
+    settle();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 508, 642, 192));
+
+    // Back in its row, the output area takes the rest again.
+    f.UpDock->InsertBar(f.ToolWindow972, 1, 320);
+    f.UpDock->RemoveEmptyRows();
+    f.resize(642, 461);
+    settle();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 268, 642, 193));
+  }
+
+  void outputViewFillsItsBox_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("at start") << QSize(642, 461) << QSize(638, 189);
+    QTest::newRow("low") << QSize(642, 300) << QSize(638, 28);
+    QTest::newRow("its border only") << QSize(642, 272) << QSize(638, 0);
+    QTest::newRow("narrow") << QSize(60, 461) << QSize(56, 189);
+  }
+
+  void outputViewFillsItsBox() {
+    QFETCH(QSize, window);
+    QFETCH(QSize, view);
+    TForm_Veldrin& f = *form_;
+    f.resize(window);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(f.ScrollBox3->geometry(), QRect(0, 268, window.width(), window.height() - 268));
+    // The view fills the box inside its border; the box has nothing to scroll.
+    QCOMPARE(f.Memo_Output->size(), view);
+    QCOMPARE(f.Memo_Output->mapTo(f.ScrollBox3, QPoint(0, 0)), QPoint(2, 2));
+    QVERIFY(!f.ScrollBox3->verticalScrollBar()->isVisible());
+    QVERIFY(!f.ScrollBox3->horizontalScrollBar()->isVisible());
   }
 
   void closingReleasesTheHeightMap() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ModalWindow.h"
 #include "support/BmpBuilder.h"
 #include "vcl/qt/PicturePreview.h"
 #include "vcl/qt/PreviewPicture.h"
@@ -228,16 +229,7 @@ QModelIndex ItemNamed(const QListView& files, const QString& name) {
 
 // Runs act on the next modal file dialog once it is shown.
 void WhenDialog(std::function<void(QFileDialog*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    auto* modal = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start();
+  testing_support::WhenModal<QFileDialog>(std::move(act));
 }
 
 }  // namespace
@@ -368,7 +360,7 @@ class PicturePreviewTest : public QObject {
     vcl::PicturePreview preview;
     QLabel* caption = CaptionOf(preview);
     QVERIFY(caption != nullptr);
-    QCOMPARE(caption->text(), QStringLiteral("(なし)"));
+    QCOMPARE(caption->text(), QStringLiteral("画像:(なし)"));
     QVERIFY(!preview.PreviewButton()->isEnabled());
     QCOMPARE(preview.PreviewButton()->toolTip(), QStringLiteral("プレビュー"));
 
@@ -383,7 +375,7 @@ class PicturePreviewTest : public QObject {
 
     // A broken file after a picture: nothing, and the button off again.
     preview.ShowFile(Temp("broken.bmp", std::string("BM broken")));
-    QCOMPARE(caption->text(), QStringLiteral("(なし)"));
+    QCOMPARE(caption->text(), QStringLiteral("画像:(なし)"));
     QVERIFY(preview.Picture().isNull());
     QVERIFY(!preview.PreviewButton()->isEnabled());
   }
@@ -542,8 +534,9 @@ class PicturePreviewTest : public QObject {
     QVERIFY(seen.found);
     QVERIFY(seen.rightOfTheList);
     QCOMPARE(seen.selected, 3);
-    QCOMPARE(seen.captions, QStringList({QStringLiteral("(なし)"), QStringLiteral("画像: (3x2)"),
-                                         QStringLiteral("画像: (4x4)"), QStringLiteral("(なし)")}));
+    QCOMPARE(seen.captions,
+             QStringList({QStringLiteral("画像:(なし)"), QStringLiteral("画像: (3x2)"),
+                          QStringLiteral("画像: (4x4)"), QStringLiteral("画像:(なし)")}));
   }
 
   void theDialogPreviewsTheFileItOffersAgain() {

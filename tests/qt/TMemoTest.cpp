@@ -4,19 +4,25 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/Cp932Text.h"
 #include "vcl/Cp932.h"
@@ -134,6 +140,8 @@ class TMemoTest : public QObject {
   void keysGiveBytes();
   void inputMethodCommitReachesBytes();
   void pasteReachesBytes();
+  void pasteAndDropTakeWhatTheyCarry_data();
+  void pasteAndDropTakeWhatTheyCarry();
   void undoReachesBytes();
   void charactersWithoutFormBecomeQuestionMarks();
   void bytesJoinedByTypingShowAsTheyRead_data();
@@ -149,6 +157,8 @@ class TMemoTest : public QObject {
   void bytesChangedUnderUserEditsWin();
   void refreshAllRefreshesEveryView();
   void noSoftWrapAndBothScrollBars();
+  void linesHoldTheirGlyphs_data();
+  void linesHoldTheirGlyphs();
 };
 
 void TMemoTest::decodes_data() {
@@ -278,7 +288,12 @@ void TMemoTest::keysGiveBytes_data() {
   QTest::newRow("Return") << int{Qt::Key_Return} << int{Qt::NoModifier} << Bytes("a\r\nb");
   QTest::newRow("Enter") << int{Qt::Key_Enter} << int{Qt::KeypadModifier} << Bytes("a\r\nb");
   QTest::newRow("Shift+Return") << int{Qt::Key_Return} << int{Qt::ShiftModifier} << Bytes("a\r\nb");
-  QTest::newRow("Tab") << int{Qt::Key_Tab} << int{Qt::NoModifier} << Bytes("a\tb");
+  // The view does not take Tab: no tab byte, whatever the modifiers.
+  QTest::newRow("Tab") << int{Qt::Key_Tab} << int{Qt::NoModifier} << Bytes("ab");
+  QTest::newRow("Shift+Tab") << int{Qt::Key_Backtab} << int{Qt::ShiftModifier} << Bytes("ab");
+  QTest::newRow("Ctrl+Tab") << int{Qt::Key_Tab} << int{Qt::ControlModifier} << Bytes("ab");
+  QTest::newRow("Ctrl+Shift+Tab") << int{Qt::Key_Backtab}
+                                  << int{Qt::ControlModifier | Qt::ShiftModifier} << Bytes("ab");
 }
 
 void TMemoTest::keysGiveBytes() {
@@ -313,6 +328,71 @@ void TMemoTest::pasteReachesBytes() {
   QTest::keyClick(&view.memo, Qt::Key_Home, Qt::ControlModifier);
   view.memo.paste();
   QCOMPARE(Bytes(view.Bytes()), Sjis("貼り付け\r\nline\t2") + "\x82");
+}
+
+// What a paste or a drop may carry: nothing at all (an empty clipboard, as after a log-in),
+// no text, an empty text, line breaks only, text.
+void TMemoTest::pasteAndDropTakeWhatTheyCarry_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("nothing") << "nothing" << Bytes("[]");
+  QTest::newRow("an image") << "image" << Bytes("[]");
+  QTest::newRow("an empty text") << "empty" << Bytes("[]");
+  QTest::newRow("line breaks only") << "breaks" << Bytes("[\r\n\r\n]");
+  QTest::newRow("CR LF text") << "text"
+                              << "[" + Sjis("あ\r\nb") + "]";
+}
+
+void TMemoTest::pasteAndDropTakeWhatTheyCarry() {
+  QFETCH(QString, kind);
+  QFETCH(QByteArray, bytes);
+  const auto makeData = [&kind] {
+    auto* data = new QMimeData;
+    if (kind == "image") {
+      QImage image(2, 2, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      data->setImageData(image);
+    } else if (kind == "empty") {
+      data->setText(QString());
+    } else if (kind == "breaks") {
+      data->setText(QStringLiteral("\n\n"));
+    } else if (kind == "text") {
+      data->setText(Text(u"あ\r\nb"));
+    }
+    return data;
+  };
+  std::vector<std::string_view> ways{"Ctrl+V", "paste()", "drop"};
+  // X11 has a selection too, pasted by the middle button.
+  if (QApplication::clipboard()->supportsSelection()) ways.push_back("middle click");
+  for (const std::string_view way : ways) {
+    ShownMemo view;
+    view.Set("[]");
+    view.memo.moveCursor(QTextCursor::Start);
+    view.memo.moveCursor(QTextCursor::NextCharacter);
+    const QPoint at = view.memo.cursorRect().center();
+    if (way == "drop") {
+      std::unique_ptr<QMimeData> data(makeData());
+      QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view.memo.viewport(), &enter);
+      QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view.memo.viewport(), &drop);
+    } else {
+      const auto mode = way == "middle click" ? QClipboard::Selection : QClipboard::Clipboard;
+      if (kind == "nothing") {
+        QApplication::clipboard()->clear(mode);
+      } else {
+        QApplication::clipboard()->setMimeData(makeData(), mode);
+      }
+      if (way == "Ctrl+V") {
+        QTest::keyClick(&view.memo, Qt::Key_V, Qt::ControlModifier);
+      } else if (way == "paste()") {
+        view.memo.paste();
+      } else {
+        QTest::mouseClick(view.memo.viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+      }
+    }
+    QVERIFY2(Bytes(view.Bytes()) == bytes, std::string(way).c_str());
+  }
 }
 
 void TMemoTest::undoReachesBytes() {
@@ -535,6 +615,74 @@ void TMemoTest::noSoftWrapAndBothScrollBars() {
     QCOMPARE(block.layout()->lineCount(), 1);
   }
   QVERIFY(view.memo.horizontalScrollBar()->maximum() > 0);
+}
+
+// The views' fonts: the output view's small one, the input view's large one.
+void TMemoTest::linesHoldTheirGlyphs_data() {
+  QTest::addColumn<QStringList>("families");
+  QTest::addColumn<int>("pixels");
+  QTest::newRow("output view") << QStringList{"ＭＳ ゴシック", "IPAGothic"} << 11;
+  QTest::newRow("input view") << QStringList{"FixedSys", "IPAGothic"} << 19;
+  // A size at which a few glyphs (￣, Ё, ‰) reach above the Japanese font's ascent.
+  QTest::newRow("12 pixels") << QStringList{"ＭＳ ゴシック", "IPAGothic"} << 12;
+}
+
+void TMemoTest::linesHoldTheirGlyphs() {
+  QFETCH(QStringList, families);
+  QFETCH(int, pixels);
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  // The underscore and descenders, tall symbols, box-drawing lines, a character of a
+  // fallback font (the Japanese font has no U+2211), a stand-in.
+  const std::string lines[] = {"Memo_Output gjy", "\x81\x50\x84\x46\x81\xF1", "\x84\xA0\x84\xAB",
+                               "\x87\x94\x81\x51", "\x85\x40"};
+  ShownMemo view;
+  view.memo.setFont(font);
+  view.Set("");
+  QVERIFY(QTest::qWaitForWindowExposed(&view.memo));
+  std::string text;
+  for (const std::string& line : lines) {
+    // Each line added as the generator adds output: only the new end is shown anew.
+    text += line + "\r\n";
+    view.memo.Lines().SetTextStr(text);
+    view.memo.Refresh();
+    QApplication::processEvents();
+  }
+  // A line repainted alone, as when the line after it is added, looks as it does when the
+  // whole view is painted: no glyph of another line reaches into it.
+  const QImage whole = view.memo.viewport()->grab().toImage();
+  const QTextDocument* doc = view.memo.document();
+  for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+    const QRect line = view.memo.cursorRect(QTextCursor(block));
+    const QRect rows(0, line.top(), view.memo.viewport()->width(), line.height());
+    QImage repainted = whole;
+    view.memo.viewport()->render(&repainted, rows.topLeft(), QRegion(rows));
+    QVERIFY2(repainted == whole, qPrintable(QStringLiteral("line %1").arg(block.blockNumber())));
+  }
+
+  // No glyph reaches past its line: painted alone, each line stays within its own rows.
+  for (QTextBlock block = doc->firstBlock(); block.next().isValid(); block = block.next()) {
+    const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
+    QTextLayout* layout = block.layout();
+    QImage alone(static_cast<int>(rect.width()) + 1, static_cast<int>(rect.height()) + 40,
+                 QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    {
+      QPainter painter(&alone);
+      painter.setFont(font);
+      layout->draw(&painter, QPointF(0, 20));
+    }
+    for (int y = 0; y < alone.height(); ++y) {
+      if (y >= 20 && y < 20 + static_cast<int>(rect.height())) continue;
+      for (int x = 0; x < alone.width(); ++x) {
+        QVERIFY2(
+            alone.pixel(x, y) == qRgb(255, 255, 255),
+            qPrintable(
+                QStringLiteral("line %1 reaches row %2").arg(block.blockNumber()).arg(y - 20)));
+      }
+    }
+  }
 }
 
 QTEST_MAIN(TMemoTest)

@@ -78,8 +78,10 @@ void PicturePreview::SetPicture(const QImage& picture) {
 }
 
 QString PicturePreview::Caption() const {
-  if (picture_.isNull()) return QStringLiteral("(なし)");
-  return QStringLiteral("画像: (%1x%2)").arg(picture_.width()).arg(picture_.height());
+  // "画像:" and then the size, or "(なし)" when there is no picture.
+  const QString label = QStringLiteral("画像:");
+  if (picture_.isNull()) return label + QStringLiteral("(なし)");
+  return label + QStringLiteral(" (%1x%2)").arg(picture_.width()).arg(picture_.height());
 }
 
 QRect PicturePreview::PictureRect() const {

@@ -1,5 +1,5 @@
-// The picture-open dialog's preview: a caption, "画像: (WxH)" for a picture or "(なし)"
-// without one, a button that opens the picture at full size in a window of its own
+// The picture-open dialog's preview: a caption, "画像: (WxH)" for a picture or
+// "画像:(なし)" without one, a button that opens the picture at full size in a window of its own
 // ("プレビュー", scrollable), and the picture below them, at its natural size when it
 // fits the area, else shrunk into it keeping its aspect ratio (never enlarged), centred.
 #pragma once

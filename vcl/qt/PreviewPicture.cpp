@@ -6,10 +6,8 @@
 #include <QImageReader>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <span>
 #include <string>
-#include <system_error>
 
 #include "vcl/BmpReader.h"
 #include "vcl/ReadWholeFile.h"
@@ -80,14 +78,13 @@ QImage FromIcon(Bytes bytes) {
 }
 
 QImage Load(const QString& path) {
-  const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  std::error_code error;
-  // Only regular files: a pipe or a device could block or never end.
-  if (!std::filesystem::is_regular_file(file, error) || error) return {};
-  const auto size = std::filesystem::file_size(file, error);
-  if (error || size == 0 || size > kMaxPreviewFileBytes) return {};
+  // Opened as every load opens its file, so only regular files: a pipe or a device could
+  // wait or never end.
+  InputFile file(QFile::encodeName(path).toStdString());
+  const std::size_t size = file.SizeHint();
+  if (size == 0 || size > kMaxPreviewFileBytes) return {};
 
-  const FileContent content = ReadWholeFile(file.string());
+  const FileContent content = file.ReadToEnd();
   const Bytes bytes(content.data(), content.size());
   if (IsBmp(bytes)) return FromBmp(bytes);
   if (IsIcon(bytes)) return FromIcon(bytes);

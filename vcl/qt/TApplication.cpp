@@ -12,8 +12,21 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)) {
+namespace {
+
+// The program takes no command line, and Qt's own options (-reverse, -qwindowgeometry,
+// -style, ...) must not act on its window either: Qt sees the program's name only. The
+// platform stays selectable through QT_QPA_PLATFORM.
+char* ProgramName(int argc, char** argv) {
+  static char fallback[] = "veldrin";
+  return argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallback;
+}
+
+}  // namespace
+
+TApplication::TApplication(int argc, char** argv)
+    : qtArgv_{ProgramName(argc, argv), nullptr},
+      qt_(std::make_unique<QApplication>(qtArgc_, qtArgv_.data())) {
   Application = this;
 }
 
@@ -49,20 +62,28 @@ void TApplication::Run() {
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
-  std::exception_ptr error;
+  // The views are refreshed after the command, error or not; an error of either is shown
+  // (the command's first), and the program goes on.
+  std::exception_ptr errors[2];
   try {
     handler();
   } catch (...) {
-    error = std::current_exception();
+    errors[0] = std::current_exception();
   }
-  TMemo::RefreshAll();
-  if (!error) return;
   try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    ShowException(e);
+    TMemo::RefreshAll();
   } catch (...) {
-    ShowException(std::runtime_error("Unknown error"));
+    errors[1] = std::current_exception();
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (!error) continue;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(std::runtime_error("Unknown error"));
+    }
   }
 }
 

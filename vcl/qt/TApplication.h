@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,9 +17,10 @@ namespace vcl {
 
 class TApplication {
  public:
-  // Creates Qt's application object; there is one TApplication a process, reachable
-  // through the global Application while it exists.
-  TApplication(int& argc, char** argv);
+  // Creates Qt's application object, giving it none of the command line but the program's
+  // name; there is one TApplication a process, reachable through the global Application
+  // while it exists.
+  TApplication(int argc, char** argv);
   // The same over a Qt application that already exists (and stays its creator's).
   TApplication();
   ~TApplication();
@@ -44,6 +46,9 @@ class TApplication {
   void ShowException(const std::exception& error);
 
  private:
+  // What Qt is given as its command line; it must outlive Qt's application object.
+  int qtArgc_ = 1;
+  std::array<char*, 2> qtArgv_{};
   std::unique_ptr<QApplication> qt_;
   QString title_;
   QWidget* mainForm_ = nullptr;

@@ -9,8 +9,10 @@
 // narrowing the dock moves and cuts bars off without changing it, so widening brings them
 // back.
 //
-// In a layout (the main window puts it first in a vertical box), the layout places the dock;
-// otherwise the dock keeps itself at the top of its parent, as wide as the parent.
+// Outside a layout (as the main window has it) the dock keeps itself at the top of its
+// parent, as wide as the parent, and never sets the parent's size or least size: a parent
+// lower than the rows cuts the dock off at its bottom. In a layout, the layout places the
+// dock, and the dock's fixed height is the least the layout gives it.
 #pragma once
 
 #include <QPoint>

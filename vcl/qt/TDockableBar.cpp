@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRubberBand>
+#include <QScreen>
+#include <QWindow>
 
 #include "vcl/qt/Edges.h"
 #include "vcl/qt/TDock97.h"
@@ -41,6 +43,8 @@ TDockableBar::TDockableBar(const QString& caption, QWidget* parent)
     : QWidget(parent), caption_(caption) {
   setWindowTitle(caption_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Floating too, the bar and its buttons keep the font and colours of the window.
+  setAttribute(Qt::WA_WindowPropagation);
   if (qGuiApp != nullptr) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnApplicationState(state); });
@@ -107,7 +111,9 @@ void TDockableBar::ContentSizeChanged() {
   if (TDock97* dock = DockedTo()) dock->ArrangeBars();
 }
 
-void TDockableBar::Float(const QPoint& topLeft) {
+void TDockableBar::Float(const QPoint& topLeft) { FloatAt(topLeft, QCursor::pos()); }
+
+void TDockableBar::FloatAt(const QPoint& topLeft, const QPoint& pointer) {
   if (closed_) return;
   EndDrag();
   QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
@@ -124,12 +130,27 @@ void TDockableBar::Float(const QPoint& topLeft) {
     setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
     setMouseTracking(true);
     ContentSizeChanged();
+    Watch(owner);
   }
   hasFloated_ = true;
-  floatingAt_ = topLeft;
-  move(topLeft);
-  show();
+  floatingAt_ = FloatingPlace(topLeft, pointer);
+  move(floatingAt_);
+  FollowOwner();
   update();
+}
+
+QPoint TDockableBar::FloatingPlace(const QPoint& topLeft, const QPoint& pointer) const {
+  const QScreen* screen = QGuiApplication::screenAt(pointer);
+  if (screen == nullptr) screen = QGuiApplication::screenAt(topLeft);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return topLeft;
+  // The part of the screen the desktop leaves to windows.
+  const QRect area = screen->availableGeometry();
+  const QSize size = FloatingSize();
+  const BoxRect placed =
+      PlaceOnScreen(BoxRect{topLeft.x(), topLeft.y(), size.width(), size.height()},
+                    BoxRect{area.x(), area.y(), area.width(), area.height()});
+  return QPoint(placed.x, placed.y);
 }
 
 void TDockableBar::DockAgain() {
@@ -139,6 +160,8 @@ void TDockableBar::DockAgain() {
 }
 
 void TDockableBar::DockIn(TDock97* dock, const DockDrop& drop) {
+  // Before its window goes: once the window is gone, the keyboard would be nowhere.
+  HandKeyboardToOwner(dock->window(), floating_ && QApplication::activeWindow() == this);
   const int row = static_cast<int>(drop.row);
   if (drop.kind == DockDrop::Kind::NewRow) {
     dock->InsertBarInNewRow(this, row, drop.position);
@@ -150,13 +173,19 @@ void TDockableBar::DockIn(TDock97* dock, const DockDrop& drop) {
 
 void TDockableBar::CloseForGood() {
   EndDrag();
-  const bool wasActive = isActiveWindow();
-  QWidget* owner = floating_ ? parentWidget() : nullptr;
+  if (floating_) HandKeyboardToOwner(parentWidget(), QApplication::activeWindow() == this);
   closed_ = true;
+  Watch(nullptr);
   if (TDock97* dock = DockedTo()) dock->RemoveBar(this);
   hide();
-  // The window it belongs to takes the keyboard again.
-  if (wasActive && owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void TDockableBar::HandKeyboardToOwner(QWidget* owner, bool hadKeyboard) {
+  // The application would be left without an active window, and the desktop would take it
+  // for inactive. Asked of its window itself: the owner of an active tool window counts as
+  // active already, and activateWindow() would do nothing.
+  if (!hadKeyboard || owner == nullptr || !owner->isVisible() || owner->isMinimized()) return;
+  if (QWindow* window = owner->window()->windowHandle()) window->requestActivate();
 }
 
 bool TDockableBar::event(QEvent* event) {
@@ -164,6 +193,7 @@ bool TDockableBar::event(QEvent* event) {
   // Put in a dock (by its InsertBar), a floating bar is docked: the docked frame again.
   if (event->type() == QEvent::ParentChange && floating_ && !isWindow()) {
     floating_ = false;
+    Watch(nullptr);
     setMouseTracking(false);
     unsetCursor();
     setFixedSize(DockedSize());
@@ -173,14 +203,36 @@ bool TDockableBar::event(QEvent* event) {
   return handled;
 }
 
+bool TDockableBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_ && event->type() == QEvent::WindowStateChange) FollowOwner();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TDockableBar::Watch(QWidget* owner) {
+  if (watched_ == owner) return;
+  if (watched_ != nullptr) watched_->removeEventFilter(this);
+  watched_ = owner;
+  if (watched_ != nullptr) watched_->installEventFilter(this);
+}
+
 void TDockableBar::OnApplicationState(Qt::ApplicationState state) {
+  applicationActive_ = state == Qt::ApplicationActive;
+  FollowOwner();
+}
+
+void TDockableBar::FollowOwner() {
   if (!floating_ || closed_) return;
-  if (state == Qt::ApplicationActive) {
-    show();
-  } else {
+  const bool ownerMinimised = watched_ != nullptr && watched_->isMinimized();
+  if (!applicationActive_ || ownerMinimised) {
     EndDrag();
     hide();
+    return;
   }
+  if (!isHidden()) return;
+  // The desktop minimises a tool window with its owner. Shown minimised again, it would be
+  // taken as minimised on purpose, and its owner with it: it comes back as a normal window.
+  if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
 }
 
 bool TDockableBar::DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*& dock,
@@ -197,13 +249,16 @@ bool TDockableBar::DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*
   return true;
 }
 
-void TDockableBar::ShowOutline(const QPoint& topLeft, bool keepFloating) {
+void TDockableBar::ShowOutline(const QPoint& topLeft, const QPoint& pointer, bool keepFloating) {
   if (!outline_) outline_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
   TDock97* dock = nullptr;
   DockDrop drop;
-  // The outline has the size the bar takes where it would be dropped.
-  const bool docks = DropTarget(topLeft, keepFloating, dock, drop);
-  outline_->setGeometry(QRect(topLeft, docks ? DockedSize() : FloatingSize()));
+  // The outline has the size and place the bar takes where it would be dropped.
+  if (DropTarget(topLeft, keepFloating, dock, drop)) {
+    outline_->setGeometry(QRect(topLeft, DockedSize()));
+  } else {
+    outline_->setGeometry(QRect(FloatingPlace(topLeft, pointer), FloatingSize()));
+  }
   outline_->show();
   outline_->raise();
 }
@@ -218,20 +273,26 @@ void TDockableBar::EndDrag() {
 
 Qt::Edges TDockableBar::EdgesAt(const QPoint& at) const {
   if (!floating_) return {};
+  constexpr Qt::Edges kSides = Qt::LeftEdge | Qt::RightEdge;
+  constexpr Qt::Edges kEnds = Qt::TopEdge | Qt::BottomEdge;
   Qt::Edges edges;
-  const bool left = at.x() < kFloatingEdge;
-  const bool right = at.x() >= width() - kFloatingEdge;
-  const bool top = at.y() < kFloatingEdge;
-  const bool bottom = at.y() >= height() - kFloatingEdge;
-  if (left || right) {
-    edges |= left ? Qt::LeftEdge : Qt::RightEdge;
-    if (at.y() < kCornerReach) edges |= Qt::TopEdge;
-    if (at.y() >= height() - kCornerReach) edges |= Qt::BottomEdge;
-  }
-  if (top || bottom) {
-    edges |= top ? Qt::TopEdge : Qt::BottomEdge;
-    if (at.x() < kCornerReach) edges |= Qt::LeftEdge;
-    if (at.x() >= width() - kCornerReach) edges |= Qt::RightEdge;
+  if (at.x() < kFloatingEdge) edges |= Qt::LeftEdge;
+  if (at.x() >= width() - kFloatingEdge) edges |= Qt::RightEdge;
+  if (at.y() < kFloatingEdge) edges |= Qt::TopEdge;
+  if (at.y() >= height() - kFloatingEdge) edges |= Qt::BottomEdge;
+  if (ResizesByCorners()) {
+    // Near a corner along either edge: both edges.
+    if (edges & kSides) {
+      if (at.y() < kCornerReach) edges |= Qt::TopEdge;
+      if (at.y() >= height() - kCornerReach) edges |= Qt::BottomEdge;
+    }
+    if (edges & kEnds) {
+      if (at.x() < kCornerReach) edges |= Qt::LeftEdge;
+      if (at.x() >= width() - kCornerReach) edges |= Qt::RightEdge;
+    }
+  } else if ((edges & kSides) && (edges & kEnds)) {
+    // The corner itself: the left or right edge.
+    edges &= kSides;
   }
   return edges & ResizableEdges();
 }
@@ -269,10 +330,10 @@ void TDockableBar::mouseMoveEvent(QMouseEvent* event) {
       drag_ = DragKind::Moving;
       // Esc ends the drag wherever the keyboard is.
       grabKeyboard();
-      ShowOutline(global - grabOffset_, keepFloating);
+      ShowOutline(global - grabOffset_, global, keepFloating);
       break;
     case DragKind::Moving:
-      ShowOutline(global - grabOffset_, keepFloating);
+      ShowOutline(global - grabOffset_, global, keepFloating);
       break;
     case DragKind::Resizing: {
       const QPoint delta = global - pressGlobal_;
@@ -281,7 +342,7 @@ void TDockableBar::mouseMoveEvent(QMouseEvent* event) {
       if (resizeEdges_ & Qt::RightEdge) wanted.setRight(wanted.right() + delta.x());
       if (resizeEdges_ & Qt::TopEdge) wanted.setTop(wanted.top() + delta.y());
       if (resizeEdges_ & Qt::BottomEdge) wanted.setBottom(wanted.bottom() + delta.y());
-      ResizeFloating(wanted.size().shrunkBy(FrameMargins()));
+      ResizeFloating(wanted.size().shrunkBy(FrameMargins()), resizeEdges_);
       // The edges not dragged stay where they were.
       const int x =
           (resizeEdges_ & Qt::LeftEdge) ? resizeStart_.right() + 1 - width() : resizeStart_.left();
@@ -310,7 +371,8 @@ void TDockableBar::mouseReleaseEvent(QMouseEvent* event) {
   if (kind == DragKind::Closing && CloseBoxRect().contains(at)) {
     CloseForGood();
   } else if (kind == DragKind::Moving) {
-    const QPoint topLeft = event->globalPosition().toPoint() - grabOffset_;
+    const QPoint pointer = event->globalPosition().toPoint();
+    const QPoint topLeft = pointer - grabOffset_;
     const bool keepFloating = (event->modifiers() & Qt::ControlModifier) != 0;
     TDock97* dock = nullptr;
     DockDrop drop;
@@ -318,7 +380,7 @@ void TDockableBar::mouseReleaseEvent(QMouseEvent* event) {
     if (DropTarget(topLeft, keepFloating, dock, drop)) {
       DockIn(dock, drop);
     } else {
-      Float(topLeft);
+      FloatAt(topLeft, pointer);
     }
   }
 }
@@ -332,7 +394,8 @@ void TDockableBar::mouseDoubleClickEvent(QMouseEvent* event) {
   EndDrag();
   event->accept();
   if (!floating_) {
-    Float(hasFloated_ ? floatingAt_ : mapToGlobal(QPoint(0, 0)));
+    FloatAt(hasFloated_ ? floatingAt_ : mapToGlobal(QPoint(0, 0)),
+            event->globalPosition().toPoint());
   } else if (CaptionRect().contains(at) && !CloseBoxRect().contains(at)) {
     DockAgain();
   }

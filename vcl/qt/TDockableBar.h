@@ -11,13 +11,21 @@
 // where the outline is. Esc ends the drag and leaves the bar where it was. Double-clicking
 // the grip floats it where it last floated (at first, where it stands).
 //
-// Floating, the bar is a small tool window of the dock's window: it stays above that
-// window, has no taskbar entry, and draws its own frame: a 3-pixel raised edge and, inside
-// it, a caption bar with the bar's caption and a close box. It is dragged by its caption
-// like a docked bar by its grip (onto the dock to dock it), and double-clicking the caption
-// docks it again where it was docked last. Its edges resize it as the derived bar allows
-// (ResizableEdges, ResizeFloating). It hides while the application is inactive and shows
-// again when the application is active.
+// Floating, the bar is a small tool window of the dock's window (its owner): it stays above
+// that window, has no taskbar entry, takes the window's font and colours, and draws its own
+// frame: a 3-pixel raised edge and, inside it, a caption bar with the bar's caption and a
+// close box. It floats wholly on the screen that holds the mouse pointer (PlaceOnScreen). It
+// is dragged by its caption like a docked bar by its grip (onto the dock to dock it), and
+// double-clicking the caption docks it again where it was docked last. Its edges, and its
+// corners when the derived bar says so, resize it as the derived bar allows (ResizableEdges,
+// ResizesByCorners, ResizeFloating).
+//
+// A floating bar is shown while the application is active and its owner is not minimised,
+// and hidden otherwise: it goes and comes back with its owner, and hides while another
+// application is active. Only the bar itself is shown or hidden; its owner is left as it is.
+// A floating bar that holds the keyboard and leaves its window (docked or closed) hands the
+// keyboard to its owner, so that the application stays active and the other floating bars
+// stay on screen.
 //
 // The close box closes a floating bar: it is hidden for the rest of the run.
 //
@@ -88,8 +96,9 @@ class TDockableBar : public QWidget {
   // The same floating; the docked size unless the bar keeps another.
   virtual QSize FloatingContentSize() const { return ContentSize(); }
 
-  // Makes the bar a floating window with its top left at topLeft (global coordinates),
-  // taking it out of its dock. Nothing happens to a closed bar.
+  // Makes the bar a floating window with its top left at topLeft (global coordinates), or as
+  // near to it as lies wholly on the screen that holds the mouse pointer, taking it out of
+  // its dock. Nothing happens to a closed bar.
   void Float(const QPoint& topLeft);
   // Docks the bar again in the row and at the position it had last in its home dock.
   // Nothing happens when it has no home dock or is closed.
@@ -113,9 +122,15 @@ class TDockableBar : public QWidget {
 
   // The edges a floating bar is resized by: none unless the derived bar says so.
   virtual Qt::Edges ResizableEdges() const { return {}; }
-  // Takes as much of `wanted` as floating content size as the bar can; the bar calls
-  // ContentSizeChanged() itself.
-  virtual void ResizeFloating(const QSize& wanted) { (void)wanted; }
+  // Whether its corners resize it too: a press on an edge within 12 pixels of a corner takes
+  // both edges there. Without, a press in the corner itself takes the left or right edge.
+  virtual bool ResizesByCorners() const { return false; }
+  // Takes as much of `wanted` as floating content size as the bar can, `edges` being the
+  // edges dragged; the bar calls ContentSizeChanged() itself.
+  virtual void ResizeFloating(const QSize& wanted, Qt::Edges edges) {
+    (void)wanted;
+    (void)edges;
+  }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +140,7 @@ class TDockableBar : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class DragKind { None, Pressed, Moving, Resizing, Closing, Cancelled };
@@ -132,11 +148,19 @@ class TDockableBar : public QWidget {
   // Where a drag would end with the outline's top left at topLeft (global): the dock's
   // coordinates of the drop, or false when the bar would float.
   bool DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*& dock, DockDrop& drop) const;
+  // Where the bar floats when asked for at topLeft with the pointer at `pointer`.
+  QPoint FloatingPlace(const QPoint& topLeft, const QPoint& pointer) const;
+  void FloatAt(const QPoint& topLeft, const QPoint& pointer);
   // Docks the bar in dock as drop says.
   void DockIn(TDock97* dock, const DockDrop& drop);
-  void ShowOutline(const QPoint& topLeft, bool keepFloating);
+  void ShowOutline(const QPoint& topLeft, const QPoint& pointer, bool keepFloating);
   void EndDrag();
   void OnApplicationState(Qt::ApplicationState state);
+  // Shows or hides a floating bar as the application's state and its owner's say.
+  void FollowOwner();
+  void Watch(QWidget* owner);
+  // Gives the keyboard to the owner when the bar, floating, holds it.
+  void HandKeyboardToOwner(QWidget* owner, bool hadKeyboard);
   Qt::Edges EdgesAt(const QPoint& at) const;
   void PaintDocked(QPainter& painter);
   void PaintFloating(QPainter& painter);
@@ -144,6 +168,10 @@ class TDockableBar : public QWidget {
   QString caption_;
   bool floating_ = false;
   bool closed_ = false;
+  // The application's state as last told; active until told otherwise.
+  bool applicationActive_ = true;
+  // The window a floating bar belongs to, watched for being minimised and restored.
+  QPointer<QWidget> watched_;
   // Where the bar was docked last, and where it floated last.
   QPointer<TDock97> home_;
   int homeRow_ = 0;

@@ -1,5 +1,6 @@
 #include "vcl/qt/TMemo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,6 +10,7 @@
 
 #include "vcl/Cp932.h"
 #include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/TMemoLineLayout.h"
 
 namespace vcl {
 
@@ -43,9 +45,16 @@ std::size_t StableStart(std::string_view text, std::size_t at) {
 
 TMemo::TMemo(QWidget* parent, std::size_t capacity) : QPlainTextEdit(parent), strings_(capacity) {
   Cp932Codec::Instance();
+  // The view's own document, laid out in lines that hold every glyph.
+  auto* shown = new QTextDocument(this);
+  shown->setDefaultFont(font());
+  lineLayout_ = new TMemoLineLayout(shown, font());
+  shown->setDocumentLayout(lineLayout_);
+  setDocument(shown);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
   Shown();
   connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
   Memos().push_back(this);
@@ -178,6 +187,37 @@ QMimeData* TMemo::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
   mime->setText(Cp932Codec::ToPlainUnicode(textCursor().selectedText()));
   return mime;
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText();
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  // Qt's own insertion (6.4) crashes on a clipboard or selection that holds nothing at all,
+  // as after a log-in; the view takes the plain text, if any, itself.
+  if (source == nullptr || isReadOnly() || !source->hasText()) return;
+  const QString text = source->text();
+  if (text.isEmpty()) return;
+  insertPlainText(text);
+}
+
+void TMemo::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange && lineLayout_ != nullptr) lineLayout_->SetFont(font());
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    // Only Ctrl+Tab gets here (the widget moves the focus on a plain Tab): it moves the
+    // focus too, and never types a tab.
+    const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) != 0;
+    focusNextPrevChild(!back);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 }  // namespace vcl

@@ -5,6 +5,9 @@
 // takes in whatever the user typed since (encoded by Cp932Codec); Refresh() then shows
 // what the commands changed, inserting only the new end of the text when nothing before
 // it changed. Showing never marks the view as edited and leaves nothing to undo.
+//
+// The view does not take Tab: Tab and Shift+Tab (with Ctrl too) move the focus on, and no
+// tab byte is ever typed. A paste or a drop inserts the plain text it carries, or nothing.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -14,6 +17,10 @@
 #include "vcl/TMemoStrings.h"
 
 class QMimeData;
+
+namespace vcl {
+class TMemoLineLayout;
+}
 
 namespace vcl {
 
@@ -29,13 +36,18 @@ class TMemo : public QPlainTextEdit {
   // edits stay in the view then.
   TMemoStrings& Lines();
   // Shows what commands changed in Lines() since the last refresh.
-  void Refresh();
+  virtual void Refresh();
   // Refresh() of every TMemo that exists (the application calls it after each command).
   static void RefreshAll();
 
  protected:
   // Plain Unicode text, each stand-in as U+FFFD.
   QMimeData* createMimeDataFromSelection() const override;
+  // Pastes and drops take plain text only.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void OnContentsChange(int position, int removed, int added);
@@ -50,6 +62,7 @@ class TMemo : public QPlainTextEdit {
   // Marks the view as showing the bytes as they are now.
   void Shown();
 
+  TMemoLineLayout* lineLayout_ = nullptr;
   TMemoStrings strings_;
   // The view's text changed since it last matched the bytes: the user edited it.
   bool dirty_ = false;

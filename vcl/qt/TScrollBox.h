@@ -1,7 +1,8 @@
-// A scroll box with a sunken single border: its content either fills it (a text view or
-// a pane's content) or scrolls in it (a picture).
+// A scroll box with a sunken single border: its content either fills it and never scrolls
+// (a text view or a pane's content, Fill), or scrolls in it (a picture, setWidget).
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 namespace vcl {
@@ -11,8 +12,15 @@ class TScrollBox : public QScrollArea {
  public:
   explicit TScrollBox(QWidget* parent = nullptr);
 
-  // Puts child in the box to fill its client area.
+  // Puts child in the box to fill its client area, however small, at every size of the box;
+  // the box then has nothing to scroll and shows no scroll bars of its own.
   void Fill(QWidget* child);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  QPointer<QWidget> filling_;
 };
 
 }  // namespace vcl

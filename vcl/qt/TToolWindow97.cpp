@@ -17,7 +17,7 @@ void TToolWindow97::SetClientSize(const QSize& size) {
   ContentSizeChanged();
 }
 
-void TToolWindow97::ResizeFloating(const QSize& wanted) {
+void TToolWindow97::ResizeFloating(const QSize& wanted, Qt::Edges) {
   const QSize size = wanted.expandedTo(kMinFloatingClient);
   if (size == floatingClientSize_) return;
   floatingClientSize_ = size;

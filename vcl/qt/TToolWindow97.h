@@ -34,7 +34,8 @@ class TToolWindow97 : public TDockableBar {
   Qt::Edges ResizableEdges() const override {
     return Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge;
   }
-  void ResizeFloating(const QSize& wanted) override;
+  bool ResizesByCorners() const override { return true; }
+  void ResizeFloating(const QSize& wanted, Qt::Edges edges) override;
 
  private:
   QSize clientSize_;

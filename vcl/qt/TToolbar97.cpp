@@ -59,8 +59,10 @@ QSize TToolbar97::FloatingContentSize() const {
   return QSize(flow.size.width, flow.size.height);
 }
 
-void TToolbar97::ResizeFloating(const QSize& wanted) {
-  const int perRow = ButtonsPerRowFor(ButtonSizes(), wanted.width());
+void TToolbar97::ResizeFloating(const QSize& wanted, Qt::Edges edges) {
+  const int perRow = (edges & (Qt::LeftEdge | Qt::RightEdge))
+                         ? ButtonsPerRowFor(ButtonSizes(), wanted.width())
+                         : ButtonsPerRowForHeight(ButtonSizes(), wanted.height());
   if (perRow == FloatingButtonsPerRow()) return;
   floatingPerRow_ = perRow;
   ContentSizeChanged();
