@@ -21,12 +21,13 @@ x11_geometry "$X11_MAIN"
 client_x=$X
 client_y=$Y
 
-# Off the dock: grabbed at (5, 120) of the pane, dropped 400 pixels to the right; sets pane,
-# X and Y to the floating pane's window and where it stands.
+# Off the dock: grabbed at (5, 120) of the pane, dropped 340 pixels to the right, where
+# the outline is clear of the dock and the pane still fits on the screen; sets pane, X and
+# Y to the floating pane's window and where it stands.
 drag_off() {
   local grip_x=$((client_x + 320 + 5)) grip_y=$((client_y + 28 + 120))
-  local want_x=$((client_x + 320 + 400)) want_y=$((client_y + 28))
-  x11_drag "$grip_x" "$grip_y" $((grip_x + 400)) "$grip_y"
+  local want_x=$((client_x + 320 + 340)) want_y=$((client_y + 28))
+  x11_drag "$grip_x" "$grip_y" $((grip_x + 340)) "$grip_y"
   pane=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN")
   x11_geometry "$pane"
   [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ] ||

@@ -47,7 +47,9 @@ output=$(x11_copy_output) || true
 [ "$output" = Memo_Output ] || x11_flunk "after the pastes, the output view holds '$output'"
 x11_ok "the pastes changed neither view"
 
-# Tab from the input view: typing then goes to the output view.
+# Tab from the input view: typing then goes to the output view (where a click has ended
+# the selection of the copy before, so that typing adds to its text).
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}"
 x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool type --delay 5 "abc"
