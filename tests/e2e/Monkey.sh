@@ -17,7 +17,8 @@
 # Usage: Monkey.sh BUILD_DIR SOURCE_DIR [SECONDS [SEED]]
 #   SECONDS: how long to drive it (else VELDRIN_MONKEY_SECONDS, else 180)
 #   SEED: the random seed (else VELDRIN_MONKEY_SEED, else a fresh one); a run prints its
-#   seed, and the same seed replays the same actions.
+#   seed, and the same seed replays the same choices.
+#   VELDRIN_MONKEY_TRACE=1 prints every action.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -68,6 +69,7 @@ die() {
 }
 
 note() {
+  [ -z "${VELDRIN_MONKEY_TRACE:-}" ] || echo "$actions: $*"
   recent+=("$*")
   [ ${#recent[@]} -le 15 ] || recent=("${recent[@]:1}")
 }
@@ -152,7 +154,7 @@ clickable() {
 act() {
   local r_kind=$((RANDOM % 100)) r_win=$RANDOM r_x=$RANDOM r_y=$RANDOM r_x2=$RANDOM
   local r_y2=$RANDOM r_key=$RANDOM
-  local w title main_shown=no bars=() target x y x2 y2 key
+  local w title main_shown=no bars=() toolbar="" target x y x2 y2 key
   others=()
   for w in $(x11_windows_of "$X11_APP_PID"); do
     if [ "$w" = "$main" ]; then
@@ -161,7 +163,11 @@ act() {
     fi
     title=$(xdotool getwindowname "$w" 2>/dev/null) || continue
     case "$title" in
-      Toolbar | ToolWindow971 | ToolWindow972) bars+=("$w") ;;
+      Toolbar)
+        bars+=("$w")
+        toolbar=$w
+        ;;
+      ToolWindow971 | ToolWindow972) bars+=("$w") ;;
       *) others+=("$w") ;;
     esac
   done
@@ -212,6 +218,19 @@ act() {
   y=$((Y + r_y % HEIGHT))
   on_screen
   if [ "$r_kind" -lt 30 ]; then
+    # A third of the clicks go to the toolbar's buttons: on the floating toolbar, or where
+    # they stand docked at start.
+    if [ $((r_key % 3)) = 0 ]; then
+      if [ -n "$toolbar" ]; then
+        target=$toolbar
+        x11_geometry "$toolbar"
+        x=$((X + 3 + r_x % (WIDTH - 6))) y=$((Y + 16 + r_y % (HEIGHT - 19)))
+      else
+        x11_geometry "$main"
+        x=$((X + 11 + r_x % 288)) y=$((Y + 2 + r_y % 24))
+      fi
+      on_screen
+    fi
     clickable "$x" "$y" || return 0
     [ "$target" = "$main" ] || pristine=no # a floating bar's close box may close it
     note "click $x,$y"
