@@ -86,13 +86,12 @@ x11_own_home() {
 }
 
 x11_stop() {
-  [ -n "${X11_APP_PID:-}" ] && kill "$X11_APP_PID" 2>/dev/null
-  [ -n "${X11_WM_PID:-}" ] && kill "$X11_WM_PID" 2>/dev/null
-  [ -n "${X11_XVFB_PID:-}" ] && kill "$X11_XVFB_PID" 2>/dev/null
+  local pid
+  for pid in "${X11_APP_PID:-}" "${X11_WM_PID:-}" "${X11_XVFB_PID:-}"; do
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
-  [ -n "${X11_WM_HOME:-}" ] && rm -rf "$X11_WM_HOME"
-  [ -n "${X11_HOME:-}" ] && rm -rf "$X11_HOME"
-  return 0
+  rm -rf "${X11_WM_HOME:-}" "${X11_HOME:-}"
 }
 
 # The visible top-level windows of a process, one id a line.

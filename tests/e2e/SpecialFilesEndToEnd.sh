@@ -5,8 +5,8 @@
 # and a height map loaded afterwards make the 3D text.
 # Usage: SpecialFilesEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
-build="$1"
-source_dir="$2"
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 source "$source_dir/scripts/x11.sh"
 
 fixtures="$source_dir/tests/fixtures"

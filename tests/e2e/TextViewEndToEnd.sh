@@ -6,8 +6,8 @@
 # from the input view to the output view.
 # Usage: TextViewEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
-build="$1"
-source_dir="$2"
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 source "$source_dir/scripts/x11.sh"
 
 x11_own_home
