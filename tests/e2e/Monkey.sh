@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Monkey test: Veldrin (best the AddressSanitizer + UBSan build) under openbox in Xvfb, fed
+# Monkey test: Veldrin, built with AddressSanitizer and UBSan, under openbox in Xvfb, fed
 # random clicks, double-clicks, drags and keys on its main window, its floating bars and
 # its dialogs (file dialogs, the picture preview, message boxes) for a while. It fails when
 # the program crashes (ends by a signal or with a sanitizer's report) or stops answering
@@ -7,12 +7,12 @@
 # program closing normally (Alt+F4) is no failure: it is started again.
 #
 # The program runs in a fresh folder of its own (home, XDG folders, working folder) holding
-# copies of the sample files and a named pipe. The file dialogs can delete, rename and move
-# files; so the monkey never presses Delete, Shift+Delete, F2 or the menu key, never
-# right-clicks (only the text views get right-clicks), never drags in a dialog, never
-# clicks a dialog's top strip (the folder buttons, "New Folder" among them) or its left
-# quarter (the places), and types no Tab, Backspace, "/" or "." in one, so its dialogs
-# stay in that folder.
+# copies of the sample files and a named pipe. The file dialogs can delete, rename, move
+# and make files; so the monkey never presses Delete, Shift+Delete, F2 or the menu key,
+# right-clicks only on the text views, never drags in a dialog, never clicks a dialog's top
+# strip (the folder buttons, "New Folder" among them) or its left quarter (the places), and
+# types no Tab, Backspace or path in one, only names of files, so its dialogs stay in that
+# folder.
 #
 # Usage: Monkey.sh BUILD_DIR SOURCE_DIR [SECONDS [SEED]]
 #   SECONDS: how long to drive it (else VELDRIN_MONKEY_SECONDS, else 180)
