@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Helpers for driving Veldrin in a real X server (Xvfb) with xdotool, as a user would.
-# Sourced by the end-to-end test and the screenshot script.
+# Sourced by the end-to-end tests, the monkey test and the screenshot script.
 
-# Starts Xvfb on a display it picks itself (so that runs side by side never meet) and
-# exports DISPLAY; stops it when the shell exits.
+# x11_start [openbox]: starts Xvfb on a display it picks itself (so that runs side by side
+# never meet) and exports DISPLAY, then the window manager when asked; stops both when the
+# shell exits.
 x11_start() {
   local fifo n=""
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/veldrin-xvfb.XXXXXX")
@@ -20,10 +21,38 @@ x11_start() {
   export DISPLAY=":$n"
   local i
   for i in $(seq 1 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    if xdotool getmouselocation >/dev/null 2>&1; then
+      [ "${1:-}" = openbox ] && x11_start_wm
+      return 0
+    fi
     sleep 0.1
   done
   echo "no X server on $DISPLAY" >&2
+  return 1
+}
+
+# Starts openbox on the display, with a home of its own (it keeps a log there), and waits
+# until it manages windows. Windows then get a frame and may be placed otherwise, so the
+# tests take positions from the windows' real geometry. Like the program, openbox now and
+# then fails to open a display that has only just been made ready; it is then started
+# again, up to three times.
+x11_start_wm() {
+  X11_WM_HOME=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-wm.XXXXXX")
+  local attempt i
+  for attempt in 1 2 3; do
+    HOME="$X11_WM_HOME" XDG_CONFIG_HOME="$X11_WM_HOME/.config" \
+      XDG_CACHE_HOME="$X11_WM_HOME/.cache" openbox --sm-disable >"$X11_WM_HOME/log" 2>&1 &
+    X11_WM_PID=$!
+    for i in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$X11_WM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "openbox did not start (attempt $attempt): $(cat "$X11_WM_HOME/log")" >&2
+    kill "$X11_WM_PID" 2>/dev/null || true
+    wait "$X11_WM_PID" 2>/dev/null || true
+    sleep 1
+  done
   return 1
 }
 
@@ -33,26 +62,47 @@ fail() {
   exit 1
 }
 
-# Gives the program a home of its own (in $home), to see that it keeps no settings.
+# Notes a failed check and goes on with the next; x11_end then fails the test.
+X11_FAILED=0
+x11_flunk() {
+  echo "FAILED: $*" >&2
+  X11_FAILED=$((X11_FAILED + 1))
+}
+# Says "ok: MESSAGE" when no check failed since the last time it was called.
+x11_ok() {
+  [ "$X11_FAILED" = "${X11_OK_FAILED:-0}" ] && echo "ok: $*"
+  X11_OK_FAILED=$X11_FAILED
+}
+x11_end() {
+  [ "$X11_FAILED" = 0 ] || fail "$X11_FAILED check(s) failed"
+}
+
+# Gives the program a home of its own (in $home), to see that it keeps no settings; it is
+# removed when the shell exits.
 x11_own_home() {
   home=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-home.XXXXXX")
+  X11_HOME="$home"
   export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 }
 
 x11_stop() {
-  [ -n "${X11_APP_PID:-}" ] && kill "$X11_APP_PID" 2>/dev/null
-  [ -n "${X11_XVFB_PID:-}" ] && kill "$X11_XVFB_PID" 2>/dev/null
+  local pid
+  for pid in "${X11_APP_PID:-}" "${X11_WM_PID:-}" "${X11_XVFB_PID:-}"; do
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
+  rm -rf "${X11_WM_HOME:-}" "${X11_HOME:-}"
 }
 
 # The visible top-level windows of a process, one id a line.
 x11_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | sort; }
 
-# Waits until the process shows a visible window that is not in the list $2 (ids, one a
-# line); prints its id.
+# Waits until the process $1 shows a visible window that is not in the list $2 (ids, one a
+# line), for up to $3 seconds (10 unless given); prints its id.
 x11_wait_new_window() {
-  local pid="$1" known="$2" i w
-  for i in $(seq 1 200); do
+  local pid="$1" known="$2" w
+  local deadline=$(($(date +%s%N) + ${3:-10} * 1000000000))
+  while [ "$(date +%s%N)" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || {
       echo "the program ended" >&2
       return 1
@@ -80,9 +130,80 @@ x11_wait_gone() {
   return 1
 }
 
-# Clicks at (x, y) inside window $1.
+# Moves the pointer to (x, y) inside window $1, or on the screen when $1 is "screen", and
+# waits until it is there. xdotool waits in vain (15 s) when the pointer is there already,
+# so it first goes a pixel aside.
+x11_point() {
+  local window=()
+  [ "$1" = screen ] || window=(--window "$1")
+  xdotool mousemove "${window[@]}" $(($2 + 1)) "$3" mousemove --sync "${window[@]}" "$2" "$3"
+}
+
+# Clicks at (x, y) inside window $1 with button $4 (1 unless given).
 x11_click() {
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+  x11_point "$1" "$2" "$3"
+  xdotool click "${4:-1}"
+}
+
+# Double-clicks at (x, y) inside window $1.
+x11_double_click() {
+  x11_point "$1" "$2" "$3"
+  xdotool click --repeat 2 --delay 80 1
+}
+
+# Sets X, Y, WIDTH and HEIGHT to where window $1's own area (inside any frame the window
+# manager gives it) stands on the screen, and MAPPED to yes when it is viewable; "root" is
+# the whole screen.
+x11_geometry() {
+  local which=(-id "$1")
+  [ "$1" = root ] && which=(-root)
+  eval "$(xwininfo "${which[@]}" | awk '
+    /Absolute upper-left X:/ { print "X=" $4 }
+    /Absolute upper-left Y:/ { print "Y=" $4 }
+    /^  Width:/ { print "WIDTH=" $2 }
+    /^  Height:/ { print "HEIGHT=" $2 }
+    /Map State:/ { print "MAPPED=" ($3 == "IsViewable" ? "yes" : "no") }')"
+}
+
+# The window manager's state of window $1: Normal, Iconic or Withdrawn (none when there is
+# no window manager).
+x11_wm_state() {
+  xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ { print $3 }'
+}
+
+# Presses the left button at (x1, y1) on the screen, moves in steps to (x2, y2), releases.
+x11_drag() {
+  local x1="$1" y1="$2" x2="$3" y2="$4" i
+  x11_point screen "$x1" "$y1"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  for i in 1 2 3 4 5 6 7 8; do
+    x11_point screen $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
+    sleep 0.05
+  done
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# True while the program runs; when it has ended, says how.
+x11_app_alive() {
+  kill -0 "$X11_APP_PID" 2>/dev/null && return 0
+  local status=0
+  wait "$X11_APP_PID" 2>/dev/null || status=$?
+  if [ "$status" -gt 128 ]; then
+    echo "the program ended by signal $((status - 128))" >&2
+  else
+    echo "the program ended with exit code $status" >&2
+  fi
+  return 1
+}
+
+# Ends the program.
+x11_end_app() {
+  kill "$X11_APP_PID" 2>/dev/null || true
+  wait "$X11_APP_PID" 2>/dev/null || true
 }
 
 # Starts the program; sets X11_APP_PID and X11_MAIN (the main window). Now and then Qt's
@@ -105,11 +226,16 @@ x11_start_app() {
   return 1
 }
 
-# Clicks a toolbar button of the main window: 0 Load Text, 1 Load Height, 2 Make 3D Text.
-# The toolbar stands at the top left of the dock: 2-pixel frame, 9-pixel grip, then
-# buttons of 96 x 24.
+# Clicks a toolbar button: 0 Load Text, 1 Load Height, 2 Make 3D Text. Docked, the toolbar
+# stands at the top left of the main window's dock: 2-pixel frame, 9-pixel grip, then
+# buttons of 96 x 24. When X11_TOOLBAR names the floating toolbar's window, the buttons are
+# there, in a row inside its 3-pixel edge under its 13-pixel caption.
 x11_click_button() {
-  x11_click "$X11_MAIN" $((2 + 9 + 96 * $1 + 48)) $((2 + 12))
+  if [ -n "${X11_TOOLBAR:-}" ]; then
+    x11_click "$X11_TOOLBAR" $((3 + 96 * $1 + 48)) $((3 + 13 + 12))
+  else
+    x11_click "$X11_MAIN" $((2 + 9 + 96 * $1 + 48)) $((2 + 12))
+  fi
 }
 
 # Clicks a toolbar button that opens a file dialog, types the path, presses Return.
@@ -125,12 +251,27 @@ x11_open_with_dialog() {
   x11_wait_gone "$dialog"
 }
 
-# Selects the whole output view and copies it; prints the clipboard.
-x11_copy_output() {
-  x11_click "$X11_MAIN" 300 $((268 + 60))
+# Where the views are in the main window at start: the input view in the first pane, the
+# output view below the dock.
+X11_INPUT_VIEW=(100 120)
+X11_OUTPUT_VIEW=(300 $((268 + 60)))
+
+# Clicks at (x, y) of the main window, selects the whole view there and copies it; prints
+# the clipboard.
+x11_copy_view() {
+  x11_click "$X11_MAIN" "$1" "$2"
   xdotool key --clearmodifiers ctrl+a ctrl+c
   sleep 0.3
-  xclip -o -selection clipboard
+  timeout 5 xclip -o -selection clipboard
+}
+
+# Selects the whole output view and copies it; prints the clipboard.
+x11_copy_output() { x11_copy_view "${X11_OUTPUT_VIEW[@]}"; }
+
+# What "Make 3D Text" appends for text file $2 and height map $3, as veldrin-probe of build
+# $1 makes it, in UTF-8 with LF line breaks as the clipboard has it.
+x11_expected_block() {
+  "$1/tools/veldrin-probe" --height "$3" --text "$2" | iconv -f CP932 -t UTF-8 | tr -d '\r'
 }
 
 # Copies the output view until it reads $1 (the program may still be busy with the

@@ -3,46 +3,33 @@
 # pane dragged by its grip off the dock floats in a window of its own, where it was
 # dropped; dragged by its caption back onto the dock it docks again, and only the main
 # window is left.
-# Usage: DockEndToEnd.sh BUILD_DIR SOURCE_DIR
+# Usage: DockEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
-build="$1"
-source_dir="$2"
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 source "$source_dir/scripts/x11.sh"
 
 x11_own_home
 
-x11_start
+x11_start "${3:-}"
 x11_start_app "$build/app/veldrin"
 
-# The main window's client area stands at (251, 154) with no window manager; the second
-# pane is docked at (320, 28) of it, 320 x 240, its grip 2 to 10 pixels in from its left.
-client_x=251
-client_y=154
+# Where the main window's client area stands on the screen (a window manager frames and
+# places it); the second pane is docked at (320, 28) of it, 320 x 240, its grip 2 to 10
+# pixels in from its left.
+x11_geometry "$X11_MAIN"
+client_x=$X
+client_y=$Y
 
-# Presses the left button at (x1, y1) on the screen, moves in steps to (x2, y2), releases.
-drag() {
-  local x1="$1" y1="$2" x2="$3" y2="$4" i
-  xdotool mousemove --sync "$x1" "$y1"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((x1 + (x2 - x1) * i / 8)) $((y1 + (y2 - y1) * i / 8))
-    sleep 0.05
-  done
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
-
-# Off the dock: grabbed at (5, 120) of the pane, dropped 400 pixels to the right; sets pane,
-# X and Y to the floating pane's window and where it stands.
+# Off the dock: grabbed at (5, 120) of the pane, dropped 340 pixels to the right, where
+# the outline is clear of the dock and the pane still fits on the screen; sets pane, X and
+# Y to the floating pane's window and where it stands.
 drag_off() {
   local grip_x=$((client_x + 320 + 5)) grip_y=$((client_y + 28 + 120))
-  local want_x=$((client_x + 320 + 400)) want_y=$((client_y + 28))
-  drag "$grip_x" "$grip_y" $((grip_x + 400)) "$grip_y"
+  local want_x=$((client_x + 320 + 340)) want_y=$((client_y + 28))
+  x11_drag "$grip_x" "$grip_y" $((grip_x + 340)) "$grip_y"
   pane=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN")
-  eval "$(xdotool getwindowgeometry --shell "$pane")"
+  x11_geometry "$pane"
   [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ] ||
     fail "the floating pane stands at $X,$Y, not $want_x,$want_y"
   # The 307 x 236 client area in 3-pixel edges under a 13-pixel caption.
@@ -56,7 +43,7 @@ echo "ok: the pane floats at $X,$Y, $WIDTH x $HEIGHT"
 # Back by its caption (10, 6 into it): the outline's top left onto (320, 28) of the dock.
 caption_x=$((X + 3 + 10))
 caption_y=$((Y + 3 + 6))
-drag "$caption_x" "$caption_y" $((client_x + 320 + 13)) $((client_y + 28 + 9))
+x11_drag "$caption_x" "$caption_y" $((client_x + 320 + 13)) $((client_y + 28 + 9))
 x11_wait_gone "$pane"
 visible=$(x11_windows_of "$X11_APP_PID")
 [ "$visible" = "$X11_MAIN" ] || fail "after docking, visible windows are: $visible"
@@ -64,4 +51,3 @@ echo "ok: the pane docked again; only the main window is visible"
 # Docked where it was: its grip is there to drag it off again.
 drag_off
 echo "ok: the docked pane's grip is where it was"
-rm -rf "$home"

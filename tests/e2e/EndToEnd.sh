@@ -3,19 +3,18 @@
 # map through the file dialogs, make the 3D text, select and copy it, and compare the
 # clipboard with what veldrin-probe makes of the same files; then a load that fails shows
 # the error box captioned "Veldrin", and the window keeps working.
-# Usage: EndToEnd.sh BUILD_DIR SOURCE_DIR
+# Usage: EndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
-build="$1"
-source_dir="$2"
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 source "$source_dir/scripts/x11.sh"
 
 fixtures="$source_dir/tests/fixtures"
-expected_block=$("$build/tools/veldrin-probe" --height "$fixtures/disc.bmp" \
-  --text "$fixtures/iroha.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+expected_block=$(x11_expected_block "$build" "$fixtures/iroha.txt" "$fixtures/disc.bmp")
 
 x11_own_home
 
-x11_start
+x11_start "${3:-}"
 x11_start_app "$build/app/veldrin"
 
 x11_open_with_dialog 0 "$fixtures/iroha.txt"
@@ -54,4 +53,3 @@ if [ -n "$(find "$home/.config" -type f 2>/dev/null)" ]; then
   fail "the program wrote settings: $(find "$home/.config" -type f)"
 fi
 echo "ok: no settings written"
-rm -rf "$home"

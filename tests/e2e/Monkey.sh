@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# Monkey test: Veldrin (best the AddressSanitizer + UBSan build) under openbox in Xvfb, fed
+# random clicks, double-clicks, drags and keys on its main window, its floating bars and
+# its dialogs (file dialogs, the picture preview, message boxes) for a while. It fails when
+# the program crashes (ends by a signal or with a sanitizer's report) or stops answering
+# (a clipboard request it holds gets no answer in 5 s; a window that stays minimised). The
+# program closing normally (Alt+F4) is no failure: it is started again.
+#
+# The program runs in a fresh folder of its own (home, XDG folders, working folder) holding
+# copies of the sample files and a named pipe. The file dialogs can delete, rename and move
+# files; so the monkey never presses Delete, Shift+Delete, F2 or the menu key, never
+# right-clicks (only the text views get right-clicks), never drags in a dialog, never
+# clicks a dialog's top strip (the folder buttons, "New Folder" among them) or its left
+# quarter (the places), and types no Tab, Backspace, "/" or "." in one, so its dialogs
+# stay in that folder.
+#
+# Usage: Monkey.sh BUILD_DIR SOURCE_DIR [SECONDS [SEED]]
+#   SECONDS: how long to drive it (else VELDRIN_MONKEY_SECONDS, else 180)
+#   SEED: the random seed (else VELDRIN_MONKEY_SEED, else a fresh one); a run prints its
+#   seed, and the same seed replays the same choices.
+#   VELDRIN_MONKEY_TRACE=1 prints every action.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+seconds="${3:-${VELDRIN_MONKEY_SECONDS:-180}}"
+seed="${4:-${VELDRIN_MONKEY_SEED:-$(($(date +%s%N) / 1000 % 1000000000))}}"
+source "$source_dir/scripts/x11.sh"
+echo "monkey: seed $seed, $seconds s (replay with VELDRIN_MONKEY_SEED=$seed)"
+RANDOM=$seed
+
+# The program's own folder, removed at the end.
+work=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-monkey.XXXXXX")
+X11_HOME="$work"
+cp "$source_dir"/tests/fixtures/* "$work/"
+mkfifo "$work/pipe"
+mkdir -p "$work/.config" "$work/.cache" "$work/.local/share" "$work/.local/state" "$work/.logs"
+mkdir -m 700 "$work/.run"
+export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_CACHE_HOME="$work/.cache" \
+  XDG_DATA_HOME="$work/.local/share" XDG_STATE_HOME="$work/.local/state" \
+  XDG_RUNTIME_DIR="$work/.run"
+cd "$work"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp"
+
+x11_start openbox
+x11_geometry root
+screen_w=$WIDTH
+screen_h=$HEIGHT
+
+runs=0
+actions=0
+recent=()
+started=$(date +%s%N)
+deadline=$((started + seconds * 1000000000))
+
+# The seconds since $1 (a time from date +%s%N), with one decimal.
+since() { awk -v ns=$(($(date +%s%N) - $1)) 'BEGIN { printf "%.1f", ns / 1e9 }'; }
+
+# Ends the test: what the program wrote, the last actions, the seed to replay it.
+die() {
+  echo "FAILED: $* (run $runs, action $run_actions of the run, $actions in all)" >&2
+  echo "-- the last actions:" >&2
+  printf '  %s\n' "${recent[@]}" >&2
+  echo "-- the program's standard error (last 80 lines):" >&2
+  tail -n 80 "$X11_APP_LOG" >&2 || true
+  echo "monkey: seed $seed; replay with VELDRIN_MONKEY_SEED=$seed" >&2
+  exit 1
+}
+
+note() {
+  [ -z "${VELDRIN_MONKEY_TRACE:-}" ] || echo "$actions: $*"
+  recent+=("$*")
+  [ ${#recent[@]} -le 15 ] || recent=("${recent[@]:1}")
+}
+
+sanitizer_report() {
+  grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer' \
+    "$X11_APP_LOG"
+}
+
+# A clipboard request to the program, which holds the clipboard: no answer in 5 s means
+# its event loop stands still.
+probe() {
+  local status=0
+  timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 || status=$?
+  [ "$status" != 124 ] || die "the program does not answer a clipboard request in 5 s"
+  last_probe=$(date +%s%N)
+}
+
+start_run() {
+  runs=$((runs + 1))
+  run_actions=0
+  run_started=$(date +%s%N)
+  X11_APP_LOG="$work/.logs/run-$runs.log"
+  x11_start_app "$build/app/veldrin" || die "the program did not start"
+  main=$X11_MAIN
+  pristine=yes # the layout as at start: the views where they start
+  # The program takes the clipboard (the output view's text) and answers for it.
+  x11_copy_output >/dev/null || die "the program does not answer a clipboard request at start"
+  last_probe=$(date +%s%N)
+}
+
+end_run() {
+  echo "run $runs: $run_actions actions in $(since "$run_started") s, $1"
+}
+
+# After each action: a program that ended normally (Alt+F4) is started again.
+check_program() {
+  if ! kill -0 "$X11_APP_PID" 2>/dev/null; then
+    local status=0
+    wait "$X11_APP_PID" 2>/dev/null || status=$?
+    [ "$status" -le 128 ] || die "the program ended by signal $((status - 128))"
+    sanitizer_report && die "a sanitizer reported an error"
+    [ "$status" = 0 ] || die "the program ended with exit code $status"
+    end_run "closed"
+    start_run
+    return
+  fi
+  sanitizer_report && die "a sanitizer reported an error"
+  [ $(($(date +%s%N) - last_probe)) -lt 5000000000 ] || probe
+}
+
+# Keys for the main window and its bars, and for dialogs (no folder changes there).
+main_keys=(a b z 1 space Return BackSpace Tab shift+Tab ctrl+Tab Escape Up Down Left Right
+  Home End Prior Next shift+Left shift+Right shift+Down shift+End ctrl+a ctrl+c ctrl+v ctrl+x
+  ctrl+z ctrl+y ctrl+Home ctrl+End Insert)
+dialog_keys=(a d i p 1 space Return Return Escape Up Down Home End Left Right)
+words=(abc "Veldrin 3D" "あいうえお" 12345 "line one" "x y z")
+names=(iroha.txt disc.bmp icon.ico pipe missing.bmp)
+
+# Keeps x and y on the screen (a bar may stand partly off it).
+on_screen() {
+  x=$((x < 0 ? 0 : x >= screen_w ? screen_w - 1 : x))
+  y=$((y < 0 ? 0 : y >= screen_h ? screen_h - 1 : y))
+}
+
+# May a click at (x, y) on the screen land there? Not in a dialog's top strip or left
+# quarter, whichever window it is aimed at.
+clickable() {
+  local w
+  for w in "${others[@]}"; do
+    x11_geometry "$w"
+    if [ "$1" -ge "$X" ] && [ "$1" -lt $((X + WIDTH)) ] && [ "$2" -ge "$Y" ] &&
+      [ "$2" -lt $((Y + HEIGHT)) ]; then
+      [ "$2" -ge $((Y + 48)) ] && [ "$1" -ge $((X + WIDTH / 4)) ] || return 1
+    fi
+  done
+  return 0
+}
+
+# One random action. Every action draws the same random numbers, so a seed gives the same
+# sequence of choices.
+act() {
+  local r_kind=$((RANDOM % 100)) r_win=$RANDOM r_x=$RANDOM r_y=$RANDOM r_x2=$RANDOM
+  local r_y2=$RANDOM r_key=$RANDOM
+  local w title main_shown=no bars=() toolbar="" target x y x2 y2 key
+  others=()
+  for w in $(x11_windows_of "$X11_APP_PID"); do
+    if [ "$w" = "$main" ]; then
+      main_shown=yes
+      continue
+    fi
+    title=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+    case "$title" in
+      Toolbar)
+        bars+=("$w")
+        toolbar=$w
+        ;;
+      ToolWindow971 | ToolWindow972) bars+=("$w") ;;
+      *) others+=("$w") ;;
+    esac
+  done
+  run_actions=$((run_actions + 1))
+  actions=$((actions + 1))
+
+  if [ ${#others[@]} -gt 0 ]; then
+    # A dialog, a message box, a preview or a menu: clicks in its safe part, and keys.
+    target=${others[r_win % ${#others[@]}]}
+    x11_geometry "$target"
+    x=$((X + WIDTH / 4 + r_x % (WIDTH - WIDTH / 4)))
+    y=$((Y + 48 + r_y % (HEIGHT > 48 ? HEIGHT - 48 : 1)))
+    on_screen
+    if [ "$r_kind" -lt 55 ] && [ "$HEIGHT" -gt 48 ] && clickable "$x" "$y"; then
+      if [ "$r_kind" -lt 45 ]; then
+        note "click $x,$y on $(xdotool getwindowname "$target")"
+        x11_click screen "$x" "$y"
+      else
+        note "double-click $x,$y on $(xdotool getwindowname "$target")"
+        x11_double_click screen "$x" "$y"
+      fi
+    elif [ "$r_kind" -lt 90 ]; then
+      key=${dialog_keys[r_key % ${#dialog_keys[@]}]}
+      note "key $key in a dialog"
+      xdotool key --clearmodifiers "$key"
+    else
+      key=${names[r_key % ${#names[@]}]}
+      note "type $key and Return in a dialog"
+      xdotool type --delay 5 "$key"
+      xdotool key Return
+    fi
+    return
+  fi
+
+  if [ "$main_shown" = no ]; then
+    note "activate the main window"
+    xdotool windowactivate "$main" 2>/dev/null || true
+    sleep 0.5
+    return
+  fi
+
+  # The main window or one of its floating bars.
+  local n=$((1 + ${#bars[@]}))
+  target=$main
+  [ $((r_win % n)) = 0 ] || target=${bars[r_win % n - 1]}
+  x11_geometry "$target"
+  x=$((X + r_x % WIDTH))
+  y=$((Y + r_y % HEIGHT))
+  on_screen
+  if [ "$r_kind" -lt 30 ]; then
+    # A third of the clicks go to the toolbar's buttons: on the floating toolbar, or where
+    # they stand docked at start.
+    if [ $((r_key % 3)) = 0 ]; then
+      if [ -n "$toolbar" ]; then
+        target=$toolbar
+        x11_geometry "$toolbar"
+        x=$((X + 3 + r_x % (WIDTH - 6))) y=$((Y + 16 + r_y % (HEIGHT - 19)))
+      else
+        x11_geometry "$main"
+        x=$((X + 11 + r_x % 288)) y=$((Y + 2 + r_y % 24))
+      fi
+      on_screen
+    fi
+    clickable "$x" "$y" || return 0
+    [ "$target" = "$main" ] || pristine=no # a floating bar's close box may close it
+    note "click $x,$y"
+    x11_click screen "$x" "$y"
+  elif [ "$r_kind" -lt 38 ]; then
+    clickable "$x" "$y" || return 0
+    pristine=no
+    note "double-click $x,$y"
+    x11_double_click screen "$x" "$y"
+  elif [ "$r_kind" -lt 52 ]; then
+    # From a grip, a caption or anywhere, to anywhere on the screen.
+    if [ "$target" = "$main" ]; then
+      case $((r_key % 3)) in
+        0) x=$((X + 2 + r_key % 9)) ;;
+        1) x=$((X + 322 + r_key % 9)) ;;
+      esac
+    elif [ $((r_key % 2)) = 0 ]; then
+      y=$((Y + 3 + r_key % 13))
+    fi
+    on_screen
+    x2=$((r_x2 % screen_w))
+    y2=$((r_y2 % screen_h))
+    pristine=no
+    note "drag $x,$y to $x2,$y2"
+    x11_drag "$x" "$y" "$x2" "$y2"
+  elif [ "$r_kind" -lt 56 ]; then
+    # Right-clicks only on a text view: in the floating input pane, or in either view while
+    # the layout is as at start.
+    if [ "$(xdotool getwindowname "$target")" = ToolWindow971 ]; then
+      x=$((X + 8 + r_x % (WIDTH - 16))) y=$((Y + 20 + r_y % (HEIGHT - 28)))
+    elif [ "$target" = "$main" ] && [ "$pristine" = yes ]; then
+      if [ $((r_key % 2)) = 0 ]; then
+        x=$((X + 14 + r_x % 280)) y=$((Y + 32 + r_y % 200))
+      else
+        x=$((X + 4 + r_x % 600)) y=$((Y + 272 + r_y % 150))
+      fi
+    else
+      return 0
+    fi
+    on_screen
+    note "right-click $x,$y"
+    x11_click screen "$x" "$y" 3
+  elif [ "$r_kind" -lt 90 ]; then
+    key=${main_keys[r_key % ${#main_keys[@]}]}
+    note "key $key"
+    xdotool key --clearmodifiers "$key"
+  elif [ "$r_kind" -lt 97 ]; then
+    key=${words[r_key % ${#words[@]}]}
+    note "type $key"
+    xdotool type --delay 5 "$key"
+  elif [ "$r_kind" -lt 99 ]; then
+    note "minimise and restore the main window"
+    xdotool windowminimize "$main"
+    sleep 0.5
+    xdotool windowactivate "$main" 2>/dev/null || true
+    local i
+    for i in $(seq 1 50); do
+      [ "$(x11_wm_state "$main")" = Normal ] && break
+      sleep 0.1
+    done
+    sleep 1
+    [ "$(x11_wm_state "$main")" = Normal ] || die "the main window did not come back"
+  else
+    note "Alt+F4"
+    xdotool key --clearmodifiers alt+F4
+    sleep 0.5
+  fi
+}
+
+start_run
+while [ "$(date +%s%N)" -lt "$deadline" ]; do
+  # A window that went away meanwhile fails an action; the next one goes on.
+  act || true
+  sleep 0.1
+  check_program
+done
+probe
+end_run "stopped at the time limit"
+x11_end_app
+echo "monkey: $runs runs, $actions actions in $(since "$started") s, no crash, always answered (seed $seed)"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Veldrin's text views in a real X server, with the keyboard and the mouse: pasting when
+# nothing was ever copied in the X server (Ctrl+V from the empty clipboard, a middle click
+# from the empty primary selection) leaves both views as they were and the program running;
+# Tab, Shift+Tab and Ctrl+Tab put no tab character into a view, and Tab takes the keyboard
+# from the input view to the output view.
+# Usage: TextViewEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+source "$source_dir/scripts/x11.sh"
+
+x11_own_home
+
+# A fresh X server: nothing has been copied in it yet.
+x11_start "${3:-}"
+x11_start_app "$build/app/veldrin"
+
+# Pastes into the view at ($1, $2) of the main window with ctrl+v or the middle button
+# ($3); a program that ends there is started again for the next case.
+paste_into() {
+  if [ "$3" = ctrl+v ]; then
+    x11_click "$X11_MAIN" "$1" "$2"
+    xdotool key --clearmodifiers ctrl+v
+  else
+    x11_click "$X11_MAIN" "$1" "$2" 2
+  fi
+  sleep 0.5
+  if ! x11_app_alive; then
+    x11_flunk "the program ended at $3 into the view at ($1, $2) with nothing to paste"
+    x11_start_app "$build/app/veldrin"
+  fi
+}
+for way in ctrl+v middle-click; do
+  paste_into "${X11_INPUT_VIEW[@]}" "$way"
+  paste_into "${X11_OUTPUT_VIEW[@]}" "$way"
+done
+x11_ok "pasting nothing into either view leaves the program running"
+
+# The views hold what they held: an empty input view (a typed letter is all it holds) and
+# the output view's first line.
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool type --delay 5 "z"
+input=$(x11_copy_view "${X11_INPUT_VIEW[@]}") || true
+[ "$input" = z ] || x11_flunk "after the pastes, the input view holds '$input'"
+output=$(x11_copy_output) || true
+[ "$output" = Memo_Output ] || x11_flunk "after the pastes, the output view holds '$output'"
+x11_ok "the pastes changed neither view"
+
+# Tab from the input view: typing then goes to the output view (where a click has ended
+# the selection of the copy before, so that typing adds to its text).
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}"
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool type --delay 5 "abc"
+xdotool key --clearmodifiers Tab
+xdotool type --delay 5 "def"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.3
+focused=$(timeout 5 xclip -o -selection clipboard) || true
+[[ "$focused" == *Memo_Output* && "$focused" == *def* ]] ||
+  x11_flunk "after Tab, typing went elsewhere than the output view: the focused view holds" \
+    "$(printf '%q' "$focused")"
+
+# Shift+Tab and Ctrl+Tab in both views, Tab in the output view.
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key --clearmodifiers shift+Tab
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key --clearmodifiers ctrl+Tab
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}"
+xdotool key --clearmodifiers Tab
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}"
+xdotool key --clearmodifiers shift+Tab
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}"
+xdotool key --clearmodifiers ctrl+Tab
+sleep 0.3
+
+input=$(x11_copy_view "${X11_INPUT_VIEW[@]}") || true
+[ "$input" = abc ] || x11_flunk "the input view holds $(printf '%q' "$input"), not abc"
+output=$(x11_copy_output) || true
+[[ "$output" != *$'\t'* && "$output" == *def* ]] ||
+  x11_flunk "the output view holds $(printf '%q' "$output")"
+x11_ok "Tab, Shift+Tab and Ctrl+Tab type no tab; Tab moves from the input view to the output view"
+x11_end
