@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "vcl/HugePages.h"
 #include "vcl/ReadWholeFile.h"
 #include "vcl/TMemoAppender.h"
 
@@ -239,6 +240,7 @@ void TMemoStrings::Reserve(std::size_t needed) {
       throw Exception::MemoTooLarge();
     }
   }
+  AdviseHugePages(grown.get(), target);
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
   allocated_ = target;
