@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Redraws docs/performance.png from the CSV files the benchmark scripts write:
+# build/bench-process/process.csv (scripts/bench-process.sh) and
+# build/bench-window/window.csv (scripts/bench-window.sh). Installs gnuplot if missing.
+#
+#   bash scripts/plot-performance.sh [PROCESS_CSV [WINDOW_CSV [OUT_PNG]]]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+veldrin_install_missing gnuplot-nox
+
+process="${1:-$VELDRIN_ROOT/build/bench-process/process.csv}"
+window="${2:-$VELDRIN_ROOT/build/bench-window/window.csv}"
+out="${3:-$VELDRIN_ROOT/docs/performance.png}"
+
+gnuplot <<GP
+set terminal pngcairo size 1200,520 font "sans,10"
+set output "$out"
+set datafile separator ","
+set key bottom right box opaque
+set logscale xy
+set grid
+set xlabel "output (MB)"
+set multiplot layout 1,2 title "Time and peak memory against output size (one run of each script)"
+# The rows of one series of a file, in the order the script wrote them.
+rows(file, name) = sprintf("< grep '^%s,' %s", name, file)
+set ylabel "time (s)"
+plot rows("$process", "veldrin-probe-text") using (\$3/1e6):4 with linespoints lw 2 title "veldrin-probe --text (whole process)", \
+     rows("$process", "veldrin-probe-pgm") using (\$3/1e6):4 with linespoints lw 2 title "veldrin-probe --dump-pgm", \
+     rows("$process", "netpbm-pgm") using (\$3/1e6):4 with linespoints lw 2 dt 2 title "peer: bmptopnm | ppmtopgm", \
+     rows("$window", "veldrin") using (\$4/1e6):(\$5/1000) with linespoints lw 2 title "window: Make 3D Text to first paint", \
+     rows("$window", "qplaintextedit") using (\$4/1e6):(\$5/1000) with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit, same text"
+set ylabel "peak resident memory (MB)"
+plot rows("$process", "veldrin-probe-text") using (\$3/1e6):6 with linespoints lw 2 title "veldrin-probe --text", \
+     rows("$process", "veldrin-probe-pgm") using (\$3/1e6):6 with linespoints lw 2 title "veldrin-probe --dump-pgm", \
+     rows("$process", "netpbm-pgm") using (\$3/1e6):6 with linespoints lw 2 dt 2 title "peer: bmptopnm | ppmtopgm", \
+     rows("$window", "veldrin") using (\$4/1e6):6 with linespoints lw 2 title "window: veldrin", \
+     rows("$window", "qplaintextedit") using (\$4/1e6):6 with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit"
+unset multiplot
+GP
+echo "wrote $out"
