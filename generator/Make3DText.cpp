@@ -1,7 +1,7 @@
 #include "generator/Make3DText.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "vcl/TMemoAppender.h"
 
@@ -107,8 +107,8 @@ void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
   // The slice cell (i, 0) draws: the text cursor moves one slice a cell, row after row.
   std::size_t rowStart = 0;
   const std::size_t rowStep = cells % slices.Count();
-  std::vector<char> plainRow(2 * cells + 2);
-  std::vector<Glyph> glyphRow;
+  // The glyphs of a row for the rows appended glyph by glyph; only those rows need it.
+  std::unique_ptr<Glyph[]> glyphRow;
   for (int i = 0; i < height; ++i) {
     Glyph drawn[kDrawnColumns];
     bool plain = !appender.EndsInLead();
@@ -124,14 +124,14 @@ void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
     const std::uint8_t* pixel = heightMap.ScanLine(i);
     // Every cell of a row shows one of its drawn glyphs, so when they are all plain the
     // whole row, and the CR LF after it, goes to the output as it is.
-    if (plain) {
-      WritePlainRow(drawn, width, pixel, plainRow.data());
-      if (appender.AppendAsIs(std::string_view(plainRow.data(), plainRow.size()))) continue;
+    if (plain && appender.AppendAsIs(2 * cells + 2,
+                                     [&](char* out) { WritePlainRow(drawn, width, pixel, out); })) {
+      continue;
     }
     // A row the rule changes, or one that does not fit whole (which then ends the run at
     // the glyph that does not fit).
-    glyphRow.resize(cells);
-    AppendRow(drawn, width, pixel, glyphRow.data(), appender);
+    if (!glyphRow) glyphRow = std::make_unique_for_overwrite<Glyph[]>(cells);
+    AppendRow(drawn, width, pixel, glyphRow.get(), appender);
   }
 }
 

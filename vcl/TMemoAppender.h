@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "vcl/Cp932.h"
@@ -44,19 +43,19 @@ class TMemoAppender {
   // appended is that character's second byte.
   bool EndsInLead() const { return lead_; }
 
-  // Appends bytes that the line-break rule leaves exactly as they are, without looking at
-  // them: the caller guarantees that the text does not end in a lead byte (EndsInLead() is
-  // false) and that the bytes are whole characters, with a CR or LF only as the second
-  // byte of a character or in a CR LF pair. Then Append(bytes) would give the same text.
-  // Returns false, appending nothing, when they would not fit the capacity (or no room
-  // can be had for them); Append then finds out which part of them still fits.
-  bool AppendAsIs(std::string_view bytes) {
-    if (static_cast<std::size_t>(out_ - base_) + bytes.size() > capacity_) return false;
-    if (static_cast<std::size_t>(limit_ - out_) < bytes.size() && !TryGrow(bytes.size())) {
-      return false;
-    }
-    std::memcpy(out_, bytes.data(), bytes.size());
-    out_ += bytes.size();
+  // Appends `size` bytes that write(out) writes to out, and that the line-break rule leaves
+  // exactly as they are: the caller guarantees that the text does not end in a lead byte
+  // (EndsInLead() is false) and that the bytes are whole characters, with a CR or LF only
+  // as the second byte of a character or in a CR LF pair, so that Append would give the
+  // same text. The bytes go straight into the text's buffer, unlooked at. Returns false,
+  // calling nothing and appending nothing, when they would not fit the capacity (or no
+  // room can be had for them); Append then finds out which part of them still fits.
+  template <class WriteFn>
+  bool AppendAsIs(std::size_t size, WriteFn&& write) {
+    if (static_cast<std::size_t>(out_ - base_) + size > capacity_) return false;
+    if (static_cast<std::size_t>(limit_ - out_) < size && !TryGrow(size)) return false;
+    write(out_);
+    out_ += size;
     return true;
   }
 
