@@ -169,11 +169,12 @@ std::string RandomText(std::mt19937& random) {
                                                    "\n",       "a",        "\x82",   "\xA0"};
   std::string text;
   const int length = static_cast<int>(random() % 14);
-  // Mostly whole characters in some texts, so that whole rows of plain glyphs come up.
+  // Mostly whole characters and pairs of plain single bytes in some texts, so that whole
+  // rows of plain glyphs come up.
   const bool mostlyWhole = random() % 2 == 0;
   for (int k = 0; k <= length; ++k) {
     const std::size_t pick =
-        mostlyWhole && random() % 8 != 0 ? random() % 5 : random() % kPieces.size();
+        mostlyWhole && random() % 8 != 0 ? random() % 6 : random() % kPieces.size();
     text += kPieces[pick];
   }
   return text;
