@@ -41,10 +41,14 @@ inline constexpr std::array<int, 256> kSeparation = [] {
 // Throws the range-check error when the text is empty and the map has a pixel (nothing is
 // appended then), and the memo-capacity error when the output is full; what was appended
 // before the error stays.
+//
+// The text is exactly what Make3DTextWith handing each piece to output.Append would give;
+// a row whose glyphs the line-break rule leaves alone is written into the view whole.
 void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
                 vcl::TMemoStrings& output);
 
-// The same rows, handed one glyph (then one LF per row) at a time to append(bytes).
+// The same rows, handed one glyph (then one LF per row) at a time to append(bytes): the
+// plain form of the generator, cell by cell.
 template <class AppendFn>
 void Make3DTextWith(const vcl::TBitmap& heightMap, std::string_view textSource, AppendFn&& append);
 

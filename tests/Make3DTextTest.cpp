@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/Cp932Text.h"
+#include "support/Reference3DText.h"
 #include "support/ReferenceText.h"
 #include "vcl/Exception.h"
 
@@ -135,6 +136,81 @@ TEST(Make3DText, MapWiderThanTheRowBufferRepeatsItsPeriod) {
   for (std::size_t j = 0; j < static_cast<std::size_t>(width); j += 10) {
     const std::size_t n = std::min<std::size_t>(20, 2 * (static_cast<std::size_t>(width) - j));
     ASSERT_EQ(out.compare(2 * j, n, firstTen, 0, n), 0) << "column " << j;
+  }
+}
+
+// What a run leaves in a view that held `initial` and holds at most `capacity` bytes, and
+// the error that ended it, if any.
+testing_support::Reference3DTextResult RunInto(const vcl::TBitmap& map, const std::string& text,
+                                               const std::string& initial, std::size_t capacity,
+                                               bool throughAppends) {
+  using End = testing_support::Reference3DTextResult::End;
+  vcl::TMemoStrings output(capacity);
+  output.SetTextStr(initial);
+  End end = End::Done;
+  try {
+    if (throughAppends) {
+      generator::Make3DTextWith(map, text, [&output](std::string_view s) { output.Append(s); });
+    } else {
+      generator::Make3DText(map, text, output);
+    }
+  } catch (const vcl::Exception& e) {
+    end = e.kind() == vcl::Exception::Kind::RangeError ? End::RangeError : End::MemoTooLarge;
+  }
+  return {std::string(output.GetTextStr()), end};
+}
+
+// Texts that exercise every way a glyph meets the line-break rule: whole double-byte
+// characters (some with CR or LF as second byte), single bytes, lone CR and LF, CR LF
+// split across glyphs, lead bytes left dangling, odd lengths.
+std::string RandomText(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {Sjis("あ"), Sjis("い"), "\x82\r", "\x82\n",
+                                                   "\xE0\xA0", "ab",       "\r\n",   "\r",
+                                                   "\n",       "a",        "\x82",   "\xA0"};
+  std::string text;
+  const int length = static_cast<int>(random() % 14);
+  // Mostly whole characters and pairs of plain single bytes in some texts, so that whole
+  // rows of plain glyphs come up.
+  const bool mostlyWhole = random() % 2 == 0;
+  for (int k = 0; k <= length; ++k) {
+    const std::size_t pick =
+        mostlyWhole && random() % 8 != 0 ? random() % 6 : random() % kPieces.size();
+    text += kPieces[pick];
+  }
+  return text;
+}
+
+TEST(Make3DText, RandomRunsGiveWhatThePlainAlgorithmGives) {
+  using testing_support::Reference3DText;
+  std::mt19937 random(42);
+  const std::vector<std::string> initials = {"", "Memo_Output\r\n", "xyz", "a\x82", "ab\r"};
+  for (int round = 0; round < 2000; ++round) {
+    // Widths around the first copied column and the pairs after it, and wider ones.
+    const int width = random() % 2 == 0 ? 8 + static_cast<int>(random() % 8)
+                                        : 1 + static_cast<int>(random() % 60);
+    const int height = 1 + static_cast<int>(random() % 4);
+    std::vector<int> depths;
+    for (int k = 0; k < width * height; ++k) depths.push_back(static_cast<int>(random() % 256));
+    const vcl::TBitmap map =
+        GreyMap(width, height, [&](int i, int j) { return depths[std::size_t(i * width + j)]; });
+    const std::string text = RandomText(random);
+    const std::string& initial = initials[random() % initials.size()];
+
+    // Half the runs fill the view at a random point of the output.
+    std::size_t capacity = vcl::TMemoStrings::kDefaultCapacity;
+    if (random() % 2 == 0) {
+      const std::size_t full = Reference3DText(map, text, initial).text.size();
+      const std::size_t start = vcl::TMemoStrings::Normalize(initial).size();
+      capacity = start + random() % (full - start + 1);
+    }
+    const auto expected = Reference3DText(map, text, initial, capacity);
+    for (const bool throughAppends : {false, true}) {
+      const auto got = RunInto(map, text, initial, capacity, throughAppends);
+      ASSERT_EQ(got.text, expected.text)
+          << "round " << round << (throughAppends ? " through appends" : "");
+      ASSERT_EQ(got.end, expected.end)
+          << "round " << round << (throughAppends ? " through appends" : "");
+    }
   }
 }
 

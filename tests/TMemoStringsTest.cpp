@@ -154,6 +154,30 @@ TEST(TMemoAppender, RunOfAppendsEqualsSettingTheWholeTextEachTime) {
   }
 }
 
+// Bytes the rule leaves alone go in as they are, with room made for them, or, when they do
+// not fit, not at all: nothing is written and the text stays.
+TEST(TMemoAppender, AppendAsIsTakesBytesWholeOrNotAtAll) {
+  vcl::TMemoStrings view(64);
+  view.SetTextStr("ab");  // room for 4 bytes
+  const std::string whole = "\x82\r\x82\n\r\n" + std::string(34, 'x');
+  {
+    vcl::TMemoAppender appender(view);
+    int writes = 0;
+    const auto appendAsIs = [&](const std::string& bytes) {
+      return appender.AppendAsIs(bytes.size(), [&](char* out) {
+        ++writes;
+        bytes.copy(out, bytes.size());
+      });
+    };
+    EXPECT_TRUE(appendAsIs(whole));
+    EXPECT_FALSE(appendAsIs(std::string(23, 'y')));  // one byte over
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(appendAsIs(std::string(22, 'z')));  // exactly full
+    EXPECT_FALSE(appender.EndsInLead());
+  }
+  EXPECT_EQ(view.GetTextStr(), "ab" + whole + std::string(22, 'z'));
+}
+
 // Texts long enough to go through the block-wise path, from alphabets that give long runs
 // of lead bytes before a CR or LF, breaks at every position of a 16-byte block, and long
 // stretches without any break; both as a whole text and appended after every kind of end.

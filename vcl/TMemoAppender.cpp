@@ -16,11 +16,17 @@ void TMemoAppender::Reserve(std::size_t bytes) {
   const auto size = static_cast<std::size_t>(out_ - base_);
   bytes = std::min(bytes, capacity_ - size);
   if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
+  // Only a hint: the appends themselves find out whether the text fits.
+  (void)TryGrow(bytes);
+}
+
+bool TMemoAppender::TryGrow(std::size_t room) {
   try {
-    Grow(bytes);
+    Grow(room);
   } catch (const Exception&) {
-    // Only a hint: the appends themselves find out whether the text fits.
+    return false;
   }
+  return true;
 }
 
 void TMemoAppender::Grow(std::size_t room) {

@@ -39,12 +39,34 @@ class TMemoAppender {
     lead_ = lead;
   }
 
+  // Whether the text ends in a lead byte that starts a character, so that the next byte
+  // appended is that character's second byte.
+  bool EndsInLead() const { return lead_; }
+
+  // Appends `size` bytes that write(out) writes to out, and that the line-break rule leaves
+  // exactly as they are: the caller guarantees that the text does not end in a lead byte
+  // (EndsInLead() is false) and that the bytes are whole characters, with a CR or LF only
+  // as the second byte of a character or in a CR LF pair, so that Append would give the
+  // same text. The bytes go straight into the text's buffer, unlooked at. Returns false,
+  // calling nothing and appending nothing, when they would not fit the capacity (or no
+  // room can be had for them); Append then finds out which part of them still fits.
+  template <class WriteFn>
+  bool AppendAsIs(std::size_t size, WriteFn&& write) {
+    if (static_cast<std::size_t>(out_ - base_) + size > capacity_) return false;
+    if (static_cast<std::size_t>(limit_ - out_) < size && !TryGrow(size)) return false;
+    write(out_);
+    out_ += size;
+    return true;
+  }
+
   // Makes room for about `bytes` more bytes at once (never more than the capacity
   // allows), so that a long run of appends does not move the text again and again.
   void Reserve(std::size_t bytes);
 
  private:
   void Grow(std::size_t room);
+  // Grow, but false in place of the memo-capacity error.
+  bool TryGrow(std::size_t room);
 
   TMemoStrings& view_;
   const std::size_t capacity_;
