@@ -12,9 +12,9 @@
 // the one it needs into a folder of its own).
 //
 // Counters: cells (of the map), output_bytes (the output view's bytes, code page 932),
-// peak_mb (the process's peak resident memory up to the paint), base_mb (resident memory
-// right before the click), run_peak_mb (the peak from the click to the paint); MB is 10^6
-// bytes.
+// cpu_ms (the CPU time of the process, all its threads, from the click to the paint), peak_mb (the
+// process's peak resident memory up to the paint), base_mb (resident memory right before the
+// click), run_peak_mb (the peak from the click to the paint); MB is 10^6 bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -127,6 +128,19 @@ bool ResetPeak() {
   return static_cast<bool>(clear);
 }
 
+// A moment: the time, and the CPU time the process (all its threads) has used so far.
+struct Instant {
+  std::chrono::steady_clock::time_point time;
+  double cpuMs = 0;
+
+  static Instant Now() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return {std::chrono::steady_clock::now(),
+            static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
+  }
+};
+
 // Catches the first paint of a widget (a view's viewport) once armed, and notes when the
 // paint ended.
 class FirstPaint : public QObject {
@@ -136,7 +150,7 @@ class FirstPaint : public QObject {
 
   void Arm() { armed_ = true; }
   bool Painted() const { return painted_.has_value(); }
-  std::chrono::steady_clock::time_point When() const { return *painted_; }
+  const Instant& When() const { return *painted_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != widget_ || event->type() != QEvent::Paint || !armed_ || inside_ || painted_) {
@@ -146,7 +160,7 @@ class FirstPaint : public QObject {
     inside_ = true;
     QCoreApplication::sendEvent(widget_, event);
     inside_ = false;
-    painted_ = std::chrono::steady_clock::now();
+    painted_ = Instant::Now();
     return true;
   }
 
@@ -154,7 +168,7 @@ class FirstPaint : public QObject {
   QWidget* widget_;
   bool armed_ = false;
   bool inside_ = false;
-  std::optional<std::chrono::steady_clock::time_point> painted_;
+  std::optional<Instant> painted_;
 };
 
 // Runs the event loop until the paint was caught; false when it does not come in a minute.
@@ -216,9 +230,10 @@ void SetSizes(benchmark::State& state, int side, std::size_t outputBytes) {
   state.counters["output_bytes"] = static_cast<double>(outputBytes);
 }
 
-void SetTime(benchmark::State& state, std::chrono::steady_clock::time_point start,
-             const FirstPaint& paint) {
-  state.SetIterationTime(std::chrono::duration<double>(paint.When() - start).count());
+// The time from start to the paint, and the CPU time the process used meanwhile (cpu_ms).
+void SetTime(benchmark::State& state, const Instant& start, const FirstPaint& paint) {
+  state.SetIterationTime(std::chrono::duration<double>(paint.When().time - start.time).count());
+  state.counters["cpu_ms"] = paint.When().cpuMs - start.cpuMs;
 }
 
 // Ours: the main window, its inputs loaded through its commands, one click on
@@ -250,7 +265,7 @@ void BM_WindowMake3DText(benchmark::State& state) {
     FirstPaint paint(view->viewport());
     QTest::mousePress(form->ToolbarButton_Make3D, Qt::LeftButton);
     memory.Start();
-    const auto start = std::chrono::steady_clock::now();
+    const Instant start = Instant::Now();
     QTest::mouseRelease(form->ToolbarButton_Make3D, Qt::LeftButton);
     paint.Arm();
     if (!WaitForPaint(paint)) {
@@ -305,7 +320,7 @@ void BM_PlainTextEditWindow(benchmark::State& state) {
   for (auto _ : state) {
     FirstPaint paint(edit.viewport());
     memory.Start();
-    const auto start = std::chrono::steady_clock::now();
+    const Instant start = Instant::Now();
     edit.setPlainText(text);
     paint.Arm();
     if (!WaitForPaint(paint)) {

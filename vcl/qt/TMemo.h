@@ -31,8 +31,10 @@ class TMemo : public QPlainTextEdit {
  public:
   // The view decodes the bytes this many at a time as it shows them (unless it is made with
   // another number), so that a long text never stands decoded whole beside the document's
-  // own copy of it.
-  static constexpr std::size_t kShowPiece = std::size_t{1} << 20;
+  // own copy of it. A piece's 128 KiB of UTF-16 stays in the processor's cache while the
+  // document copies it in, which makes a long text show faster than it would if it were
+  // decoded whole and set at once; much smaller pieces cost more calls than they save.
+  static constexpr std::size_t kShowPiece = std::size_t{64} << 10;
 
   explicit TMemo(QWidget* parent = nullptr, std::size_t capacity = TMemoStrings::kDefaultCapacity,
                  std::size_t showPiece = kShowPiece);
