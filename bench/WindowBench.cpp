@@ -12,7 +12,8 @@
 // the one it needs into a folder of its own).
 //
 // Counters: cells (of the map), output_bytes (the output view's bytes, code page 932),
-// cpu_ms (the CPU time of the process, all its threads, from the click to the paint), peak_mb (the
+// cpu_ms (the CPU time of the process, all its threads, from the click to the paint),
+// handler_cpu_ms (the part of it until the click's handler had returned), peak_mb (the
 // process's peak resident memory up to the paint), base_mb (resident memory right before the
 // click), run_peak_mb (the peak from the click to the paint); MB is 10^6 bytes.
 #include <benchmark/benchmark.h>
@@ -230,10 +231,14 @@ void SetSizes(benchmark::State& state, int side, std::size_t outputBytes) {
   state.counters["output_bytes"] = static_cast<double>(outputBytes);
 }
 
-// The time from start to the paint, and the CPU time the process used meanwhile (cpu_ms).
-void SetTime(benchmark::State& state, const Instant& start, const FirstPaint& paint) {
+// The time from start to the paint, the CPU time the process used meanwhile (cpu_ms), and
+// the CPU time up to `handled`, when the click's handler (or setPlainText) had returned
+// (handler_cpu_ms); the rest went to the event loop: layout and painting.
+void SetTime(benchmark::State& state, const Instant& start, const Instant& handled,
+             const FirstPaint& paint) {
   state.SetIterationTime(std::chrono::duration<double>(paint.When().time - start.time).count());
   state.counters["cpu_ms"] = paint.When().cpuMs - start.cpuMs;
+  state.counters["handler_cpu_ms"] = handled.cpuMs - start.cpuMs;
 }
 
 // Ours: the main window, its inputs loaded through its commands, one click on
@@ -267,12 +272,13 @@ void BM_WindowMake3DText(benchmark::State& state) {
     memory.Start();
     const Instant start = Instant::Now();
     QTest::mouseRelease(form->ToolbarButton_Make3D, Qt::LeftButton);
+    const Instant handled = Instant::Now();
     paint.Arm();
     if (!WaitForPaint(paint)) {
       state.SkipWithError("the output view was not painted");
       return;
     }
-    SetTime(state, start, paint);
+    SetTime(state, start, handled, paint);
     memory.Report(state);
   }
 
@@ -322,12 +328,13 @@ void BM_PlainTextEditWindow(benchmark::State& state) {
     memory.Start();
     const Instant start = Instant::Now();
     edit.setPlainText(text);
+    const Instant handled = Instant::Now();
     paint.Arm();
     if (!WaitForPaint(paint)) {
       state.SkipWithError("the edit was not painted");
       return;
     }
-    SetTime(state, start, paint);
+    SetTime(state, start, handled, paint);
     memory.Report(state);
   }
   if (edit.document()->toPlainText() != text)

@@ -3,11 +3,13 @@
 # a bare QPlainTextEdit given the same text, in an Xvfb of its own: each map size and each
 # side in a process of its own (veldrin_window_bench), so that each peak memory is its own.
 # Prints CSV on standard output, one line a run:
-#   side,size,cells,output_bytes,ms,cpu_ms,peak_mb,base_mb,run_peak_mb
+#   side,size,cells,output_bytes,ms,cpu_ms,handler_cpu_ms,peak_mb,base_mb,run_peak_mb
 # side is "ours" or "peer", size the side of the square height map in pixels, ms the time to
 # the first paint, cpu_ms the CPU time the process used meanwhile (all its threads; on a
-# busy machine it varies less than ms), peak_mb the process's peak resident memory, base_mb its resident memory
-# right before the click (or setPlainText), run_peak_mb the peak from then to the paint (MB
+# busy machine it varies less than ms), handler_cpu_ms the part of it until the click's
+# handler (for the peer, setPlainText) had returned, the rest being layout and paint,
+# peak_mb the process's peak resident memory, base_mb its resident memory right before the
+# click (or setPlainText), run_peak_mb the peak from then to the paint (MB
 # are 10^6 bytes). The load average goes to standard error.
 #
 # Usage: scripts/bench-window.sh [BUILD_DIR [SIZE...]]
@@ -37,7 +39,7 @@ to_csv() {
   awk -v side="$1" -v size="$2" '
     /"error_occurred": true/ { failed = 1 }
     /"error_message"/ { sub(/^[^:]*: */, ""); message = $0 }
-    /"(real_time|cells|output_bytes|cpu_ms|peak_mb|base_mb|run_peak_mb)":/ {
+    /"(real_time|cells|output_bytes|cpu_ms|handler_cpu_ms|peak_mb|base_mb|run_peak_mb)":/ {
       key = $1; gsub(/[":]/, "", key)
       value = $2; sub(/,$/, "", value)
       v[key] = value + 0
@@ -47,14 +49,14 @@ to_csv() {
         print side " " size ": " (message == "" ? "no result" : message) > "/dev/stderr"
         exit 1
       }
-      printf "%s,%d,%.0f,%.0f,%.1f,%.1f,%.1f,%.1f,%.1f\n", side, size, v["cells"],
-        v["output_bytes"], v["real_time"], v["cpu_ms"], v["peak_mb"], v["base_mb"],
-        v["run_peak_mb"]
+      printf "%s,%d,%.0f,%.0f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f\n", side, size, v["cells"],
+        v["output_bytes"], v["real_time"], v["cpu_ms"], v["handler_cpu_ms"], v["peak_mb"],
+        v["base_mb"], v["run_peak_mb"]
     }'
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
-echo "side,size,cells,output_bytes,ms,cpu_ms,peak_mb,base_mb,run_peak_mb"
+echo "side,size,cells,output_bytes,ms,cpu_ms,handler_cpu_ms,peak_mb,base_mb,run_peak_mb"
 failed=0
 for size in "${sizes[@]}"; do
   for side in ours peer; do
