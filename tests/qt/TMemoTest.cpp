@@ -104,8 +104,9 @@ void Type(QWidget* widget, const QString& text) {
 
 // A view shown on the screen, with the keyboard focus.
 struct ShownMemo {
-  explicit ShownMemo(std::size_t capacity = vcl::TMemoStrings::kDefaultCapacity)
-      : memo(nullptr, capacity) {
+  explicit ShownMemo(std::size_t capacity = vcl::TMemoStrings::kDefaultCapacity,
+                     std::size_t showPiece = vcl::TMemo::kShowPiece)
+      : memo(nullptr, capacity, showPiece) {
     memo.resize(400, 300);
     memo.show();
     memo.activateWindow();
@@ -133,6 +134,7 @@ class TMemoTest : public QObject {
   void encodes();
   void everyPairShowsAsTheSystemConverterSays();
   void decodedBytesEncodeBackAndShowVisibly();
+  void decodingInPiecesGivesTheWholeDecoding();
 
   void keepsBytesAroundUserEdits_data();
   void keepsBytesAroundUserEdits();
@@ -152,6 +154,10 @@ class TMemoTest : public QObject {
   void refreshShowsAppendsAtTheEnd_data();
   void refreshShowsAppendsAtTheEnd();
   void refreshShowsRandomChanges();
+  void refreshShowsRandomChangesInPieces();
+  void textsShowWholeAcrossPieces_data();
+  void textsShowWholeAcrossPieces();
+  void aTextInPiecesShowsFromTheStartWithNothingToUndo();
   void programmaticChangesAreNoEdits_data();
   void programmaticChangesAreNoEdits();
   void bytesChangedUnderUserEditsWin();
@@ -159,6 +165,11 @@ class TMemoTest : public QObject {
   void noSoftWrapAndBothScrollBars();
   void linesHoldTheirGlyphs_data();
   void linesHoldTheirGlyphs();
+
+ private:
+  // Random commands between refreshes, with the view showing its bytes in pieces of
+  // showPiece bytes.
+  void ShowsRandomChanges(std::size_t showPiece);
 };
 
 void TMemoTest::decodes_data() {
@@ -249,6 +260,30 @@ void TMemoTest::decodedBytesEncodeBackAndShowVisibly() {
                              Cp932Codec::IsStandIn(u) ||
                              (c.category() != QChar::Other_Control && Codec().FormSize(u) != 0);
         if (!visible) QFAIL(qPrintable(QString::asprintf("U+%04X shown", unsigned{u})));
+      }
+    }
+  }
+}
+
+void TMemoTest::decodingInPiecesGivesTheWholeDecoding() {
+  std::mt19937 random(932);
+  for (int text = 0; text < 300; ++text) {
+    const std::string bytes = RandomBytes(random, 40);
+    const QString whole = Codec().Decode(bytes);
+    for (std::size_t stop = 1; stop <= 4; ++stop) {
+      QString pieces;
+      std::string_view rest = bytes;
+      while (!rest.empty()) {
+        const std::size_t room = std::min(rest.size(), stop) + 1;
+        std::u16string piece(room, u'\0');
+        const Cp932Codec::Piece decoded = Codec().DecodePiece(rest, stop, piece.data());
+        QVERIFY(decoded.bytes > 0 && decoded.bytes <= room);
+        QVERIFY(decoded.end - piece.data() <= static_cast<std::ptrdiff_t>(room));
+        pieces += QStringView(piece.data(), decoded.end - piece.data());
+        rest.remove_prefix(decoded.bytes);
+      }
+      if (pieces != whole) {
+        QFAIL(qPrintable(QString::asprintf("text %d in pieces of %zu", text, stop)));
       }
     }
   }
@@ -517,9 +552,13 @@ void TMemoTest::refreshShowsAppendsAtTheEnd() {
   }
 }
 
-void TMemoTest::refreshShowsRandomChanges() {
+void TMemoTest::refreshShowsRandomChanges() { ShowsRandomChanges(vcl::TMemo::kShowPiece); }
+
+void TMemoTest::refreshShowsRandomChangesInPieces() { ShowsRandomChanges(5); }
+
+void TMemoTest::ShowsRandomChanges(std::size_t showPiece) {
   std::mt19937 random(2024);
-  ShownMemo view;
+  ShownMemo view(vcl::TMemoStrings::kDefaultCapacity, showPiece);
   vcl::TMemoStrings& lines = view.memo.Lines();
   lines.SetTextStr(RandomBytes(random, 3000));
   for (int step = 0; step < 600; ++step) {
@@ -553,6 +592,85 @@ void TMemoTest::refreshShowsRandomChanges() {
     if (view.Shown() != Codec().Decode(lines.GetTextStr())) {
       QFAIL(qPrintable(QString::asprintf("step %d", step)));
     }
+  }
+}
+
+void TMemoTest::textsShowWholeAcrossPieces_data() {
+  QTest::addColumn<QByteArray>("join");
+  QTest::addColumn<bool>("appended");
+  const struct {
+    const char* name;
+    std::string_view join;
+  } joins[] = {
+      {"double-byte character", "\x82\xA0"},
+      {"CR LF", "\r\n"},
+      {"invalid pair", "\x81\x20"},
+      {"lead byte before CR", "\x81\r\r\n"},
+      {"lead bytes paired", "\x81\x81\x81\x81\x82\xA0"},
+  };
+  for (const auto& join : joins) {
+    for (const bool appended : {false, true}) {
+      QTest::addRow("%s, %s", join.name, appended ? "appended" : "whole")
+          << Bytes(join.join) << appended;
+    }
+  }
+}
+
+void TMemoTest::textsShowWholeAcrossPieces() {
+  QFETCH(QByteArray, join);
+  QFETCH(bool, appended);
+  // Pieces of 8 bytes: single bytes before the join, so that the third piece starts at
+  // byte 16 of what is shown.
+  constexpr std::size_t kPiece = 8;
+  for (int offset = -3; offset <= 0; ++offset) {
+    const std::string text = std::string(static_cast<std::size_t>(16 + offset), 'a') +
+                             std::string(View(join)) + testing_support::Sjis("にほへと\r\n");
+    ShownMemo view(vcl::TMemoStrings::kDefaultCapacity, kPiece);
+    if (appended) {
+      // A new end after more than it adds, which the view keeps; it is shown from the
+      // line break before it on, which counts as one byte of the first piece.
+      view.Set("a kept line of text\r\n");
+      view.memo.Lines().Append(text.substr(1));
+    } else {
+      view.memo.Lines().SetTextStr(text);
+    }
+    view.memo.Refresh();
+    if (view.Shown() != Codec().Decode(view.memo.Lines().GetTextStr())) {
+      QFAIL(qPrintable(QString::asprintf("offset %d", offset)));
+    }
+  }
+}
+
+void TMemoTest::aTextInPiecesShowsFromTheStartWithNothingToUndo() {
+  // As a text shown at once does: the cursor at the start, the view at the top and the
+  // left, nothing to undo and nothing edited.
+  std::string text;
+  for (int line = 0; line < 60; ++line) {
+    text += testing_support::Sjis("いろはにほへとちりぬるを") + std::string(200, 'w') + "\r\n";
+  }
+  for (const std::size_t piece : {vcl::TMemo::kShowPiece, std::size_t{16}}) {
+    ShownMemo view(vcl::TMemoStrings::kDefaultCapacity, piece);
+    QVERIFY(QTest::qWaitForWindowExposed(&view.memo));
+    view.Set(text);
+    // Typing at the end of the last line, far down and to the right.
+    QTest::keyClick(&view.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view.memo, Qt::Key_Up);
+    QTest::keyClick(&view.memo, Qt::Key_End);
+    QTest::keyClicks(&view.memo, "typed");
+    QApplication::processEvents();
+    QVERIFY(view.memo.verticalScrollBar()->value() > 0);
+    QVERIFY(view.memo.horizontalScrollBar()->value() > 0);
+    // A text that differs from the first byte on shows whole anew.
+    const std::string changed = "X" + text;
+    view.memo.Lines().SetTextStr(changed);
+    view.memo.Refresh();
+    QApplication::processEvents();
+    QCOMPARE(view.Shown(), Codec().Decode(changed));
+    QCOMPARE(view.memo.textCursor().position(), 0);
+    QCOMPARE(view.memo.verticalScrollBar()->value(), 0);
+    QCOMPARE(view.memo.horizontalScrollBar()->value(), 0);
+    QVERIFY(!view.memo.document()->isUndoAvailable());
+    QVERIFY(!view.memo.document()->isModified());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "vcl/Cp932.h"
@@ -121,9 +122,17 @@ Cp932Codec::Cp932Codec()
 }
 
 char16_t* Cp932Codec::DecodeInto(std::string_view bytes, char16_t* out) const {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = in + bytes.size();
-  while (in != end) {
+  return DecodePiece(bytes, bytes.size(), out).end;
+}
+
+Cp932Codec::Piece Cp932Codec::DecodePiece(std::string_view bytes, std::size_t stop,
+                                          char16_t* out) const {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* in = begin;
+  const auto* const end = begin + bytes.size();
+  // A character that starts before here is decoded whole, even when it reaches past it.
+  const auto* const last = begin + std::min(stop, bytes.size());
+  while (in < last) {
     const unsigned char b = *in;
     if (const char16_t c = single_[b]; c != 0) {
       *out++ = c;
@@ -148,7 +157,7 @@ char16_t* Cp932Codec::DecodeInto(std::string_view bytes, char16_t* out) const {
       ++in;
     }
   }
-  return out;
+  return {static_cast<std::size_t>(in - begin), out};
 }
 
 QString Cp932Codec::Decode(std::string_view bytes) const {

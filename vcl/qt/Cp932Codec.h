@@ -52,6 +52,16 @@ class Cp932Codec {
   QString Decode(std::string_view bytes) const;
   // Decodes to out, which has room for bytes.size() characters, and returns the end.
   char16_t* DecodeInto(std::string_view bytes, char16_t* out) const;
+
+  struct Piece {
+    std::size_t bytes;  // how many of the bytes were decoded
+    char16_t* end;      // the end of what was written
+  };
+  // Decodes the characters that start before byte `stop` of bytes to out, which has room
+  // for stop + 1 characters: the last of them takes the byte at stop when that is its
+  // second byte, or the LF of its CR LF. So decoding a text a piece at a time, each piece
+  // from where the last one ended, gives what decoding it whole does.
+  Piece DecodePiece(std::string_view bytes, std::size_t stop, char16_t* out) const;
   std::string Encode(QStringView text) const;
   // The number of bytes Encode gives for one character of the view's text that is no
   // line break, stand-in or half of a surrogate pair: 1 or 2, or 0 when the character

@@ -20,6 +20,32 @@ namespace {
 // bytes to where they changed; a change further back shows the whole text anew.
 constexpr int kMaxWalkBack = 4096;
 
+// Bytes decoded a piece at a time into one buffer, used again for every piece.
+class PieceDecoder {
+ public:
+  PieceDecoder(std::string_view bytes, std::size_t size) : rest_(bytes), size_(size) {}
+
+  bool Done() const { return rest_.empty(); }
+  // The next piece; a line break before it when asked.
+  const QString& Next(bool lineBreakFirst = false) {
+    const std::size_t stop = std::min(rest_.size(), size_);
+    const qsizetype before = lineBreakFirst ? 1 : 0;
+    piece_.resize(before + static_cast<qsizetype>(stop) + 1);
+    auto* const begin = reinterpret_cast<char16_t*>(piece_.data());
+    if (lineBreakFirst) *begin = Cp932Codec::kLineBreak;
+    const Cp932Codec::Piece decoded =
+        Cp932Codec::Instance().DecodePiece(rest_, stop, begin + before);
+    piece_.truncate(decoded.end - begin);
+    rest_.remove_prefix(decoded.bytes);
+    return piece_;
+  }
+
+ private:
+  std::string_view rest_;
+  std::size_t size_;
+  QString piece_;
+};
+
 std::vector<TMemo*>& Memos() {
   static std::vector<TMemo*> memos;
   return memos;
@@ -43,7 +69,8 @@ std::size_t StableStart(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent, std::size_t capacity) : QPlainTextEdit(parent), strings_(capacity) {
+TMemo::TMemo(QWidget* parent, std::size_t capacity, std::size_t showPiece)
+    : QPlainTextEdit(parent), strings_(capacity), showPiece_(std::max<std::size_t>(showPiece, 1)) {
   Cp932Codec::Instance();
   // The view's own document, laid out in lines that hold every glyph.
   auto* shown = new QTextDocument(this);
@@ -139,8 +166,22 @@ void TMemo::Refresh() {
 }
 
 void TMemo::ShowAll() {
-  const QString text = Cp932Codec::Instance().Decode(strings_.GetTextStr());
-  setPlainText(text);  // also clears the undo history
+  PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
+  // The first piece as the whole text: the cursor goes to the start, the view to the top,
+  // and the undo history is cleared. The rest follows at the end, with nothing to undo.
+  setPlainText(pieces.Next());
+  if (!pieces.Done()) {
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    while (!pieces.Done()) cursor.insertText(pieces.Next());
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);  // as setting the whole text at once leaves it
+  }
   Shown();
 }
 
@@ -150,14 +191,9 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   // Text after a line break replaces that break too, put back first: the change then ends
   // in the view's last line, so that the widget repaints only the new line when one was
   // added, instead of the whole view.
-  const bool fromBreak =
+  bool fromBreak =
       from > 0 && !bytes.empty() && doc->characterAt(from - 1).unicode() == Cp932Codec::kLineBreak;
   if (fromBreak) --from;
-  QString tail(static_cast<qsizetype>(bytes.size()) + (fromBreak ? 1 : 0), Qt::Uninitialized);
-  auto* out = reinterpret_cast<char16_t*>(tail.data());
-  if (fromBreak) *out++ = Cp932Codec::kLineBreak;
-  tail.truncate(Cp932Codec::Instance().DecodeInto(bytes, out) -
-                reinterpret_cast<const char16_t*>(tail.constData()));
   // Switching undo off clears the history, whose positions no longer fit the text.
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
@@ -166,7 +202,12 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   cursor.setPosition(from);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   if (cursor.hasSelection()) cursor.removeSelectedText();
-  if (!tail.isEmpty()) cursor.insertText(tail);
+  PieceDecoder pieces(bytes, showPiece_);
+  while (!pieces.Done()) {
+    const QString& piece = pieces.Next(fromBreak);
+    fromBreak = false;
+    if (!piece.isEmpty()) cursor.insertText(piece);
+  }
   cursor.endEditBlock();
   doc->setUndoRedoEnabled(undo);
   Shown();

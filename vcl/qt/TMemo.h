@@ -4,7 +4,8 @@
 // The bytes are the truth. Commands read and change them through Lines(), which first
 // takes in whatever the user typed since (encoded by Cp932Codec); Refresh() then shows
 // what the commands changed, inserting only the new end of the text when nothing before
-// it changed. Showing never marks the view as edited and leaves nothing to undo.
+// it changed, decoded a piece at a time. Showing never marks the view as edited and leaves
+// nothing to undo.
 //
 // The view does not take Tab: Tab and Shift+Tab (with Ctrl too) move the focus on, and no
 // tab byte is ever typed. A paste or a drop inserts the plain text it carries, or nothing.
@@ -28,7 +29,15 @@ class TMemo : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  explicit TMemo(QWidget* parent = nullptr, std::size_t capacity = TMemoStrings::kDefaultCapacity);
+  // The view decodes the bytes this many at a time as it shows them (unless it is made with
+  // another number), so that a long text never stands decoded whole beside the document's
+  // own copy of it. A piece's 128 KiB of UTF-16 stays in the processor's cache while the
+  // document copies it in, which makes a long text show faster than it would if it were
+  // decoded whole and set at once; much smaller pieces cost more calls than they save.
+  static constexpr std::size_t kShowPiece = std::size_t{64} << 10;
+
+  explicit TMemo(QWidget* parent = nullptr, std::size_t capacity = TMemoStrings::kDefaultCapacity,
+                 std::size_t showPiece = kShowPiece);
   ~TMemo() override;
 
   // The bytes. Pulls pending user edits into them first, so a command always reads what
@@ -64,6 +73,7 @@ class TMemo : public QPlainTextEdit {
 
   TMemoLineLayout* lineLayout_ = nullptr;
   TMemoStrings strings_;
+  std::size_t showPiece_;
   // The view's text changed since it last matched the bytes: the user edited it.
   bool dirty_ = false;
   // The bytes' revision the view last matched.

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# "Make 3D Text" in the real window, from the click to the output view's first paint, against
+# a bare QPlainTextEdit given the same text, in an Xvfb of its own: each map size and each
+# side in a process of its own (veldrin_window_bench), so that each peak memory is its own.
+# Prints CSV on standard output, one line a run:
+#   side,size,cells,output_bytes,ms,cpu_ms,handler_cpu_ms,peak_mb,base_mb,run_peak_mb
+# side is "ours" or "peer", size the side of the square height map in pixels, ms the time to
+# the first paint, cpu_ms the CPU time the process used meanwhile (all its threads; on a
+# busy machine it varies less than ms), handler_cpu_ms the part of it until the click's
+# handler (for the peer, setPlainText) had returned, the rest being layout and paint,
+# peak_mb the process's peak resident memory, base_mb its resident memory right before the
+# click (or setPlainText), run_peak_mb the peak from then to the paint (MB
+# are 10^6 bytes). The load average goes to standard error.
+#
+# Usage: scripts/bench-window.sh [BUILD_DIR [SIZE...]]
+#   BUILD_DIR: a build with the benchmarks (build/ unless given; scripts/setup.sh makes it)
+#   SIZE: sides of the maps, 1000 2000 4096 8192 unless given (8192 needs about 1 GB)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build}"
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 2000 4096 8192)
+bench="$build/bench/veldrin_window_bench"
+[ -x "$bench" ] || {
+  echo "no $bench: build first (source scripts/setup.sh && veldrin_build build)" >&2
+  exit 1
+}
+
+source "$root/scripts/x11.sh"
+x11_start
+maps=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-window-maps.XXXXXX")
+trap 'rm -rf "$maps"; x11_stop' EXIT
+# The height maps (about 270 MB for the four sizes) are written once, by a process of its own.
+"$bench" --write_maps="$maps"
+
+# The fields of the one run in the benchmark's JSON report, as a CSV line.
+to_csv() {
+  awk -v side="$1" -v size="$2" '
+    /"error_occurred": true/ { failed = 1 }
+    /"error_message"/ { sub(/^[^:]*: */, ""); message = $0 }
+    /"(real_time|cells|output_bytes|cpu_ms|handler_cpu_ms|peak_mb|base_mb|run_peak_mb)":/ {
+      key = $1; gsub(/[":]/, "", key)
+      value = $2; sub(/,$/, "", value)
+      v[key] = value + 0
+    }
+    END {
+      if (failed || !("real_time" in v)) {
+        print side " " size ": " (message == "" ? "no result" : message) > "/dev/stderr"
+        exit 1
+      }
+      printf "%s,%d,%.0f,%.0f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f\n", side, size, v["cells"],
+        v["output_bytes"], v["real_time"], v["cpu_ms"], v["handler_cpu_ms"], v["peak_mb"],
+        v["base_mb"], v["run_peak_mb"]
+    }'
+}
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "side,size,cells,output_bytes,ms,cpu_ms,handler_cpu_ms,peak_mb,base_mb,run_peak_mb"
+failed=0
+for size in "${sizes[@]}"; do
+  for side in ours peer; do
+    case "$side" in
+      ours) name=BM_WindowMake3DText ;;
+      peer) name=BM_PlainTextEditWindow ;;
+    esac
+    log="$maps/$side-$size.log"
+    if ! QT_QPA_PLATFORM=xcb "$bench" --maps="$maps" --benchmark_filter="^$name/side:$size/" \
+      --benchmark_format=json >"$log.json" 2>"$log" ||
+      ! to_csv "$side" "$size" <"$log.json"; then
+      echo "$side $size failed: $(tail -n 5 "$log")" >&2
+      failed=1
+    fi
+  done
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+exit "$failed"
