@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws docs/performance.png from the CSV files the benchmark scripts write:
 # build/bench-process/process.csv (scripts/bench-process.sh) and
-# build/bench-window/window.csv (scripts/bench-window.sh). Installs gnuplot if missing.
+# build/bench-window/window.csv (what scripts/bench-window.sh prints). Installs gnuplot if missing.
 #
 #   bash scripts/plot-performance.sh [PROCESS_CSV [WINDOW_CSV [OUT_PNG]]]
 set -euo pipefail
@@ -27,14 +27,14 @@ set ylabel "time (s)"
 plot rows("$process", "veldrin-probe-text") using (\$3/1e6):4 with linespoints lw 2 title "veldrin-probe --text (whole process)", \
      rows("$process", "veldrin-probe-pgm") using (\$3/1e6):4 with linespoints lw 2 title "veldrin-probe --dump-pgm", \
      rows("$process", "netpbm-pgm") using (\$3/1e6):4 with linespoints lw 2 dt 2 title "peer: bmptopnm | ppmtopgm", \
-     rows("$window", "veldrin") using (\$4/1e6):(\$5/1000) with linespoints lw 2 title "window: Make 3D Text to first paint", \
-     rows("$window", "qplaintextedit") using (\$4/1e6):(\$5/1000) with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit, same text"
+     rows("$window", "ours") using (\$4/1e6):(\$5/1000) with linespoints lw 2 title "window: Make 3D Text to first paint", \
+     rows("$window", "peer") using (\$4/1e6):(\$5/1000) with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit, same text"
 set ylabel "peak resident memory (MB)"
 plot rows("$process", "veldrin-probe-text") using (\$3/1e6):6 with linespoints lw 2 title "veldrin-probe --text", \
      rows("$process", "veldrin-probe-pgm") using (\$3/1e6):6 with linespoints lw 2 title "veldrin-probe --dump-pgm", \
      rows("$process", "netpbm-pgm") using (\$3/1e6):6 with linespoints lw 2 dt 2 title "peer: bmptopnm | ppmtopgm", \
-     rows("$window", "veldrin") using (\$4/1e6):6 with linespoints lw 2 title "window: veldrin", \
-     rows("$window", "qplaintextedit") using (\$4/1e6):6 with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit"
+     rows("$window", "ours") using (\$4/1e6):8 with linespoints lw 2 title "window: veldrin", \
+     rows("$window", "peer") using (\$4/1e6):8 with linespoints lw 2 dt 2 title "peer: bare QPlainTextEdit"
 unset multiplot
 GP
 echo "wrote $out"
