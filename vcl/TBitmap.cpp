@@ -6,7 +6,6 @@
 
 #include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
-#include "vcl/HugePages.h"
 #include "vcl/ReadWholeFile.h"
 
 namespace vcl {
@@ -26,8 +25,6 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   const auto rows = static_cast<std::size_t>(height);
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
-    bits_.reserve(stride * rows);
-    AdviseHugePages(bits_.data(), stride * rows);
     bits_.resize(stride * rows);
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
