@@ -46,6 +46,16 @@ void* AllocateBytes(std::size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+void PopulateBytes(void* data, std::size_t bytes) {
+  if (bytes < kOwnMappingBytes) return;
+#if defined(MADV_POPULATE_WRITE)
+  // Refused by kernels before 5.14; the pages then come as they are written.
+  (void)madvise(data, bytes, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+#endif
+}
+
 void FreeBytes(void* data, std::size_t bytes) noexcept {
   if (data == nullptr) return;
   if (bytes < kOwnMappingBytes) {

@@ -29,4 +29,11 @@ void AdviseHugePages(void* data, std::size_t bytes);
 void* AllocateBytes(std::size_t bytes);
 void FreeBytes(void* data, std::size_t bytes) noexcept;
 
+// Makes the pages of [data, data + bytes), a buffer from AllocateBytes() about to be
+// written whole, present at once. Where huge pages are had it changes little; where they
+// are not (switched off, or memory too fragmented), one call costs far less than a page
+// fault for every 4 KiB. Only a hint, for a buffer of kOwnMappingBytes or more; without
+// it the pages come as they are first written.
+void PopulateBytes(void* data, std::size_t bytes);
+
 }  // namespace vcl

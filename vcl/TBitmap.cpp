@@ -6,6 +6,7 @@
 
 #include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
+#include "vcl/HugePages.h"
 #include "vcl/ReadWholeFile.h"
 
 namespace vcl {
@@ -26,6 +27,8 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
     bits_.resize(stride * rows);
+    // Every byte is written right after: its pages are better had all at once.
+    PopulateBytes(bits_.data(), bits_.size());
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
   } catch (const std::length_error&) {

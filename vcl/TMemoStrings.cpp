@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "vcl/HugePages.h"
 #include "vcl/ReadWholeFile.h"
 #include "vcl/TMemoAppender.h"
 
@@ -234,6 +235,8 @@ void TMemoStrings::Reserve(std::size_t needed) {
       throw Exception::MemoTooLarge();
     }
   }
+  // The caller is about to write up to needed: those pages are better had all at once.
+  PopulateBytes(grown.get(), needed);
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
   allocated_ = target;
