@@ -9,6 +9,22 @@ namespace vcl {
 
 namespace {
 
+// Under AddressSanitizer every buffer comes from operator new, where it checks each access
+// against the buffer's own end; in a mapping of its own it would see nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckedAccess = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCheckedAccess = true;
+#else
+constexpr bool kCheckedAccess = false;
+#endif
+#else
+constexpr bool kCheckedAccess = false;
+#endif
+
+bool OwnMapping(std::size_t bytes) { return !kCheckedAccess && bytes >= kOwnMappingBytes; }
+
 std::size_t RoundUpToHugePages(std::size_t bytes) {
   return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
 }
@@ -26,7 +42,7 @@ void AdviseHugePages(void* data, std::size_t bytes) {
 }
 
 void* AllocateBytes(std::size_t bytes) {
-  if (bytes < kOwnMappingBytes) return ::operator new(bytes);
+  if (!OwnMapping(bytes)) return ::operator new(bytes);
   if (bytes > SIZE_MAX - 2 * kHugePageBytes) throw std::bad_alloc();
   const std::size_t size = RoundUpToHugePages(bytes);
   // The kernel places a mapping on a small page; one huge page longer holds an aligned
@@ -47,7 +63,7 @@ void* AllocateBytes(std::size_t bytes) {
 }
 
 void PopulateBytes(void* data, std::size_t bytes) {
-  if (bytes < kOwnMappingBytes) return;
+  if (!OwnMapping(bytes)) return;
 #if defined(MADV_POPULATE_WRITE)
   // Refused by kernels before 5.14; the pages then come as they are written.
   (void)madvise(data, bytes, MADV_POPULATE_WRITE);
@@ -58,7 +74,7 @@ void PopulateBytes(void* data, std::size_t bytes) {
 
 void FreeBytes(void* data, std::size_t bytes) noexcept {
   if (data == nullptr) return;
-  if (bytes < kOwnMappingBytes) {
+  if (!OwnMapping(bytes)) {
     ::operator delete(data);
     return;
   }

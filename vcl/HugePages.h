@@ -21,11 +21,12 @@ inline constexpr std::size_t kOwnMappingBytes = kHugePageBytes / 2;
 // and size are never changed. Call it before the buffer's pages are first touched.
 void AdviseHugePages(void* data, std::size_t bytes);
 
-// Memory for bytes bytes, aligned for any type; throws std::bad_alloc when there is none.
-// From kOwnMappingBytes on it is a mapping of its own, 2 MiB-aligned, rounded up to whole
-// huge pages and advised to take them, and its bytes start zero; smaller buffers come from
-// operator new, their bytes unset. Freed by FreeBytes() with the same size, which gives a
-// mapping back to the kernel at once (no huge page lingers in the process after a load).
+// Memory for bytes bytes, aligned for any type, its bytes unset; throws std::bad_alloc
+// when there is none. From kOwnMappingBytes on it is a mapping of its own, 2 MiB-aligned,
+// rounded up to whole huge pages and advised to take them; smaller buffers, and all of them
+// in a build with AddressSanitizer (so that it checks every access against the buffer's
+// end), come from operator new. Freed by FreeBytes() with the same size, which gives a
+// mapping back to the kernel at once: no huge page lingers in the process after a load.
 void* AllocateBytes(std::size_t bytes);
 void FreeBytes(void* data, std::size_t bytes) noexcept;
 
