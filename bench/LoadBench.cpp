@@ -5,6 +5,7 @@
 // temporary directory, and removed when the run ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,9 +257,35 @@ bool CheckedOnce(benchmark::State& state, const std::string& path) {
 
 using PathOf = const std::string& (TempFiles::*)();
 
+long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Page faults cost very different amounts on different machines (a fresh 4 KiB page from
+// under a microsecond to over ten), so a load's count of them is shown beside its time.
+// Counted over the whole loop, the freeing of each iteration's image included.
+class FaultCount {
+ public:
+  explicit FaultCount(benchmark::State& state) : state_(state), start_(MinorFaults()) {}
+  ~FaultCount() {
+    if (state_.iterations() == 0) return;
+    state_.counters["minflt"] = benchmark::Counter(static_cast<double>(MinorFaults() - start_),
+                                                   benchmark::Counter::kAvgIterations);
+  }
+  FaultCount(const FaultCount&) = delete;
+  FaultCount& operator=(const FaultCount&) = delete;
+
+ private:
+  benchmark::State& state_;
+  long start_;
+};
+
 void BM_LoadHeightMap(benchmark::State& state, PathOf file) {
   const std::string& path = (TempFiles::Get().*file)();
   if (!CheckedOnce(state, path)) return;
+  const FaultCount faults(state);
   for (auto _ : state) {
     vcl::TBitmap map;
     inputs::LoadHeightMap(path, map);
@@ -270,6 +297,7 @@ void BM_LoadHeightMap(benchmark::State& state, PathOf file) {
 void BM_QtLoadGrey(benchmark::State& state, PathOf file) {
   const std::string& path = (TempFiles::Get().*file)();
   if (!CheckedOnce(state, path)) return;
+  const FaultCount faults(state);
   for (auto _ : state) {
     QImage image = LoadGreyWithQt(path);
     benchmark::DoNotOptimize(image.constBits());
@@ -302,6 +330,7 @@ void BM_MemoLoadFromFile(benchmark::State& state) {
       return;
     }
   }
+  const FaultCount faults(state);
   for (auto _ : state) {
     vcl::TMemoStrings view;
     view.LoadFromFile(path);
@@ -313,6 +342,7 @@ void BM_MemoLoadFromFile(benchmark::State& state) {
 // The peer: open, read the whole file into a buffer allocated for it, close.
 void BM_PlainReadFile(benchmark::State& state) {
   const std::string& path = TempFiles::Get().Text();
+  const FaultCount faults(state);
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};

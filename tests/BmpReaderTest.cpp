@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -414,6 +417,57 @@ TEST(ReadBmp, LargeFilesReadFromAFileAsFromMemory) {
       EXPECT_EQ(ErrorOf(file.substr(0, cut)), Kind::ReadError) << cut;
     }
   }
+}
+
+// A file cut short after it was opened, so that the size it had then holds the pixels but
+// reading them finds the end: the read error, wherever the cut falls (in a row, between
+// pieces, one byte short), for rows read straight into the bitmap and rows decoded.
+TEST(ReadBmp, FileCutShortWhileItIsReadIsTheReadError) {
+  const struct {
+    const char* name;
+    BmpParts parts;
+  } cases[] = {
+      {"24 bits bottom-up", Rgb24(301, 600, Noise(std::size_t{904} * 600, 24))},
+      {"24 bits top-down", Rgb24(301, -600, Noise(std::size_t{904} * 600, 25))},
+      {"8 bits", Pal8(Palette256(), 0, Noise(1000 * 600, 8), 1000, 600)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = MakeBmp(c.parts);
+    for (const std::size_t cut : {file.size() - 1, file.size() / 2, std::size_t{54 + 904 * 290},
+                                  std::size_t{54 + 1024 + 1000 * 262}, std::size_t{60}}) {
+      const std::string path = WriteTempFile("cut.bmp", file);
+      vcl::InputFile input(path);
+      std::filesystem::resize_file(path, cut);
+      try {
+        const vcl::TBitmap bitmap = vcl::ReadBmp(input);
+        ADD_FAILURE() << "read " << bitmap.Width() << " x " << bitmap.Height() << ", cut " << cut;
+      } catch (const vcl::Exception& e) {
+        EXPECT_EQ(e.kind(), Kind::ReadError) << cut;
+      }
+    }
+  }
+}
+
+// Reading into many places: more than one call of the system takes, some of them empty,
+// and more room than the file has left.
+TEST(InputFile, ReadsIntoManyPlacesInTurnUpToTheEnd) {
+  const std::string file = Noise(10000, 5);
+  vcl::InputFile input(WriteTempFile("places.bin", file));
+  std::vector<std::uint8_t> into(12000, 0xEE);
+  std::vector<std::span<std::uint8_t>> places;
+  for (std::size_t at = 0, k = 0; at < into.size(); ++k) {
+    const std::size_t size = std::min<std::size_t>(k % 7, into.size() - at);  // 0 to 6 bytes
+    places.emplace_back(into.data() + at, size);
+    at += size;
+  }
+  ASSERT_GT(places.size(), std::size_t{2} * IOV_MAX);
+  EXPECT_EQ(input.Read(places), file.size());
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), into.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+  EXPECT_TRUE(
+      std::all_of(into.begin() + 10000, into.end(), [](std::uint8_t b) { return b == 0xEE; }));
+  EXPECT_EQ(input.Read(places), 0u);
 }
 
 }  // namespace

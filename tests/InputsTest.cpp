@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "inputs/HeightMap.h"
 #include "support/BmpBuilder.h"
@@ -48,6 +50,36 @@ TEST(ConvertToGrey, SetsAllThreeBytesAndLeavesPaddingAlone) {
   EXPECT_TRUE(std::equal(grey, grey + 12, bitmap.ScanLine(0)));
   EXPECT_EQ(odd.ScanLine(0)[3], 0xAB);
   EXPECT_EQ(odd.ScanLine(1)[0], 3);
+}
+
+// Every sum of three bytes at every place of rows of many widths, the bytes of each pixel
+// in a different order, with bytes after the row that must stay as they are.
+TEST(ConvertRowToGrey, GivesGreyOfEverySumAndNothingPastTheRow) {
+  for (std::size_t width : {1u, 2u, 4u, 5u, 6u, 10u, 11u, 16u, 17u, 31u, 766u, 767u}) {
+    for (std::size_t shift : {0u, 1u, 383u}) {
+      std::vector<std::uint8_t> row(3 * width + 32, 0xAB);
+      std::vector<unsigned> sums;
+      for (std::size_t j = 0; j < width; ++j) {
+        const auto sum = static_cast<unsigned>((j * 7 + shift) % 766);
+        sums.push_back(sum);
+        const unsigned parts[3] = {std::min(sum, 255u), std::min(sum - std::min(sum, 255u), 255u),
+                                   sum > 510 ? sum - 510 : 0};
+        for (std::size_t k = 0; k < 3; ++k) {
+          row[3 * j + k] = static_cast<std::uint8_t>(parts[(k + j) % 3]);
+        }
+      }
+      inputs::ConvertRowToGrey(row.data(), static_cast<int>(width));
+      for (std::size_t j = 0; j < width; ++j) {
+        for (std::size_t k = 0; k < 3; ++k) {
+          ASSERT_EQ(row[3 * j + k], inputs::GreyOf(sums[j]))
+              << "width " << width << ", pixel " << j << ", sum " << sums[j];
+        }
+      }
+      for (std::size_t b = 3 * width; b < row.size(); ++b) {
+        ASSERT_EQ(row[b], 0xAB) << "width " << width << ", byte " << b;
+      }
+    }
+  }
 }
 
 // A bitmap no test file gives, to see it stay whole after a failed load.

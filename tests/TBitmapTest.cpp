@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "vcl/Exception.h"
 
 namespace {
@@ -24,6 +27,32 @@ TEST(TBitmap, RowsArePaddedToFourBytesAndStartZeroed) {
       EXPECT_EQ(bitmap.ScanLine(i), bitmap.ScanLine(0) + static_cast<std::size_t>(i) * stride);
       for (std::size_t b = 0; b < stride; ++b) EXPECT_EQ(bitmap.ScanLine(i)[b], 0);
     }
+  }
+}
+
+// Bitmaps around the sizes where the pixels get a mapping of their own (1 MiB) and whole
+// huge pages (2 MiB): every one starts black to its last byte, takes writes there, and
+// copies and moves whole.
+TEST(TBitmap, LargeBitmapsStartBlackAndCopyWhole) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1000, 349}, {1000, 350}, {4, 87382}, {1365, 512}, {699051, 1}, {2048, 1366}};
+  for (const auto& size : sizes) {
+    vcl::TBitmap bitmap(size.width, size.height);
+    const std::size_t stride = bitmap.RowStride();
+    for (int i : {0, size.height / 2, size.height - 1}) {
+      const std::uint8_t* row = bitmap.ScanLine(i);
+      EXPECT_TRUE(std::all_of(row, row + stride, [](std::uint8_t b) { return b == 0; })) << i;
+    }
+    bitmap.ScanLine(0)[0] = 1;
+    bitmap.ScanLine(size.height - 1)[stride - 1] = 2;
+    vcl::TBitmap copy = bitmap;
+    EXPECT_TRUE(copy == bitmap);
+    copy.ScanLine(size.height - 1)[stride - 1] = 3;
+    EXPECT_FALSE(copy == bitmap);
+    const vcl::TBitmap moved = std::move(copy);
+    EXPECT_EQ(moved.ScanLine(size.height - 1)[stride - 1], 3);
+    EXPECT_EQ(moved.ScanLine(0)[0], 1);
   }
 }
 

@@ -78,12 +78,19 @@ class FileBytes {
   }
   // From now on every pull reads up to kWindow bytes, not only the bytes asked for.
   void ReadAhead() { readAhead_ = true; }
+  // Copies the rows.size() * rowBytes bytes at offset to the rows in turn, rowBytes to
+  // each; throws the read error when the file ends before them. From an open file they go
+  // from the file straight into the rows, not through the window (which then holds
+  // only what it held past them, if anything). offset is never before that of an earlier
+  // pull.
+  void NeedRows(std::size_t offset, std::size_t rowBytes, std::span<std::uint8_t* const> rows);
 
  private:
   const std::uint8_t* Pull(std::size_t offset, std::size_t count);
 
   InputFile* file_ = nullptr;  // none: all the bytes are in the window
   std::unique_ptr<std::uint8_t[]> buffer_;
+  std::vector<std::span<std::uint8_t>> places_;  // where NeedRows() reads to
   std::size_t bufferSize_ = 0;
   // The bytes of the file from base_ on; for an open file, the file is read up to their end.
   const std::uint8_t* window_ = nullptr;
@@ -123,6 +130,58 @@ const std::uint8_t* FileBytes::Pull(std::size_t offset, std::size_t count) {
   }
   return window_;
 }
+
+void FileBytes::NeedRows(std::size_t offset, std::size_t rowBytes,
+                         std::span<std::uint8_t* const> rows) {
+  const std::size_t total = rows.size() * rowBytes;  // the caller has checked it fits
+  if (file_ == nullptr) {
+    const std::uint8_t* in = Need(offset, total);
+    for (std::uint8_t* row : rows) {
+      std::memcpy(row, in, rowBytes);
+      in += rowBytes;
+    }
+    return;
+  }
+  if (offset < base_) throw Exception::ReadError();
+  // The part of the rows the window already holds is copied from it; the file is read
+  // from the window's end on.
+  const std::size_t read = base_ + windowSize_;
+  std::size_t done = 0;
+  if (offset < read) {
+    done = std::min(total, read - offset);
+    const std::uint8_t* in = window_ + (offset - base_);
+    for (std::size_t copied = 0; copied < done;) {
+      const std::size_t at = copied % rowBytes;
+      const std::size_t n = std::min(rowBytes - at, done - copied);
+      std::memcpy(rows[copied / rowBytes] + at, in + copied, n);
+      copied += n;
+    }
+  } else if (offset > read) {
+    file_->Skip(offset - read);
+  }
+  if (done < total) {
+    places_.clear();
+    for (std::size_t at = done; at < total;) {
+      const std::size_t skip = at % rowBytes;
+      places_.emplace_back(rows[at / rowBytes] + skip, rowBytes - skip);
+      at += rowBytes - skip;
+    }
+    if (file_->Read(places_) != total - done) throw Exception::ReadError();
+  }
+  // The window keeps what it held past the rows, if anything.
+  const std::size_t end = offset + total;
+  if (end < read) {
+    window_ += end - base_;
+    windowSize_ = read - end;
+  } else {
+    window_ = buffer_.get();
+    windowSize_ = 0;
+  }
+  base_ = end;
+}
+
+// The most rows DecodeRgb24() reads at once: as many places as one readv() fills.
+constexpr int kMaxRowsAPiece = 1024;
 
 // A colour as it stands in a 24-bit row: blue, green, red.
 struct Bgr {
@@ -362,6 +421,32 @@ void Decode32Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out
   }
 }
 
+// 24-bit rows are already the bitmap's: the same pixel bytes and the same padding to four
+// bytes. So they are read from the file straight into their place (bottom-up rows each to
+// its own), a piece of whole rows at a time, and each piece filtered and its padding
+// cleared while it is still in the cache. Nothing is copied on the way.
+void DecodeRgb24(FileBytes& file, const Layout& layout, TBitmap& bitmap, PixelFilter filter) {
+  const std::size_t rowBytes = bitmap.RowStride();
+  const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
+  // Up to a window of bytes a piece, and no more rows than one read takes places.
+  const auto rowsAPiece = static_cast<int>(std::clamp<std::size_t>(
+      FileBytes::kWindow / rowBytes, 1, static_cast<std::size_t>(kMaxRowsAPiece)));
+  std::array<std::uint8_t*, kMaxRowsAPiece> rows;
+  for (int r = 0; r < layout.height;) {
+    const int count = std::min(rowsAPiece, layout.height - r);
+    for (int k = 0; k < count; ++k) {
+      rows[static_cast<std::size_t>(k)] = bitmap.ScanLine(layout.BitmapRow(r + k));
+    }
+    const std::span<std::uint8_t* const> piece(rows.data(), static_cast<std::size_t>(count));
+    file.NeedRows(layout.pixelOffset + static_cast<std::size_t>(r) * rowBytes, rowBytes, piece);
+    for (std::uint8_t* row : piece) {
+      if (filter != nullptr) filter(row, layout.width);
+      std::memset(row + used, 0, rowBytes - used);
+    }
+    r += count;
+  }
+}
+
 TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t maxPixelBytes,
                            PixelFilter filter) {
   const std::uint64_t rowBytes =
@@ -383,7 +468,10 @@ TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t ma
       colours[i] = {layout.palette[i].b, layout.palette[i].g, layout.palette[i].r, 0};
     }
   }
-  const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
+  if (layout.bitCount == 24) {
+    DecodeRgb24(file, layout, bitmap, filter);
+    return bitmap;
+  }
   // The rows come a piece at a time, as many whole rows as fit in a window, at least one.
   const auto rowsAPiece =
       static_cast<int>(std::clamp<std::uint64_t>(FileBytes::kWindow / rowBytes, 1, INT_MAX));
@@ -405,9 +493,6 @@ TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t ma
         break;
       case 16:
         DecodeMaskedRow<2>(layout, in, out);
-        break;
-      case 24:
-        std::memcpy(out, in, used);
         break;
       case 32:
         plain32 ? Decode32Row(layout, in, out) : DecodeMaskedRow<4>(layout, in, out);

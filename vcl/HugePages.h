@@ -1,18 +1,40 @@
-// Asking the kernel for transparent huge pages for a large buffer before it is first
-// written: a fresh 2 MiB page costs about what one fresh 4 KiB page does, so filling a
-// buffer of many megabytes takes a fraction of the page faults.
+// Large buffers on transparent huge pages: a fresh 2 MiB page costs about what one fresh
+// 4 KiB page does, so filling a buffer of many megabytes takes a fraction of the page
+// faults. The kernel only gives a huge page for a whole 2 MiB-aligned piece of a mapping,
+// so a buffer from malloc (which starts 16 bytes into a mapping of its own) loses up to a
+// huge page at each end to small pages; AllocateBytes() gives the buffer a mapping that
+// starts on a huge page and ends on one instead.
 #pragma once
 
 #include <cstddef>
 
 namespace vcl {
 
-// Buffers smaller than this gain nothing: no whole huge page fits in them.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// From this size on AllocateBytes() maps the buffer on its own: half a huge page, where
+// one huge page fault already costs less than the small ones it replaces.
+inline constexpr std::size_t kOwnMappingBytes = kHugePageBytes / 2;
 
 // Advises huge pages for the whole 2 MiB-aligned pieces of [data, data + bytes). Only a
 // hint: nothing happens where the kernel does not offer them, and the buffer's content
 // and size are never changed. Call it before the buffer's pages are first touched.
 void AdviseHugePages(void* data, std::size_t bytes);
+
+// Memory for bytes bytes, aligned for any type, its bytes unset; throws std::bad_alloc
+// when there is none. From kOwnMappingBytes on it is a mapping of its own, 2 MiB-aligned,
+// rounded up to whole huge pages and advised to take them; smaller buffers, and all of them
+// in a build with AddressSanitizer (so that it checks every access against the buffer's
+// end), come from operator new. Freed by FreeBytes() with the same size, which gives a
+// mapping back to the kernel at once: no huge page lingers in the process after a load.
+void* AllocateBytes(std::size_t bytes);
+void FreeBytes(void* data, std::size_t bytes) noexcept;
+
+// Makes the pages of [data, data + bytes), a buffer from AllocateBytes() about to be
+// written whole, present at once. Where huge pages are had it changes little; where they
+// are not (switched off, or memory too fragmented), one call costs far less than a page
+// fault for every 4 KiB. Only a hint, for a buffer of kOwnMappingBytes or more; without
+// it the pages come as they are first written.
+void PopulateBytes(void* data, std::size_t bytes);
 
 }  // namespace vcl

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -47,6 +50,33 @@ std::size_t InputFile::Read(std::uint8_t* into, std::size_t count) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw Exception::ReadError();
   }
+}
+
+std::size_t InputFile::Read(std::span<const std::span<std::uint8_t>> pieces) {
+  // A call takes up to IOV_MAX places and may stop short of filling them.
+  std::array<iovec, IOV_MAX> places;
+  std::size_t total = 0;
+  std::size_t next = 0;    // the first piece not yet filled
+  std::size_t partly = 0;  // bytes of it already filled
+  while (next < pieces.size()) {
+    std::size_t count = 0;
+    for (std::size_t k = next; k < pieces.size() && count < places.size(); ++k) {
+      const std::size_t skip = k == next ? partly : 0;
+      places[count++] = {pieces[k].data() + skip, pieces[k].size() - skip};
+    }
+    const ssize_t got = ::readv(fd_, places.data(), static_cast<int>(count));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw Exception::ReadError();
+    }
+    if (got == 0) break;
+    auto left = static_cast<std::size_t>(got);
+    total += left;
+    left += partly;
+    while (next < pieces.size() && left >= pieces[next].size()) left -= pieces[next++].size();
+    partly = left;
+  }
+  return total;
 }
 
 void InputFile::Skip(std::size_t count) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class InputFile {
   // Reads up to count bytes into `into` and returns how many; 0 only at the end of the
   // file. Throws the read error when reading fails.
   std::size_t Read(std::uint8_t* into, std::size_t count);
+  // The same into several places in turn, the file's bytes going straight to each (no copy
+  // on the way): fills pieces[0] up to its size, then pieces[1], and so on, and returns how
+  // many bytes in all, which is less than they hold only at the end of the file.
+  std::size_t Read(std::span<const std::span<std::uint8_t>> pieces);
   // Moves count bytes on without reading them; past the end of the file, the next Read()
   // finds the end. Throws the read error when the file cannot be moved in.
   void Skip(std::size_t count);

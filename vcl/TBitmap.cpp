@@ -26,9 +26,9 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   const auto rows = static_cast<std::size_t>(height);
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
-    bits_.reserve(stride * rows);
-    AdviseHugePages(bits_.data(), stride * rows);
     bits_.resize(stride * rows);
+    // Every byte is written right after: its pages are better had all at once.
+    PopulateBytes(bits_.data(), bits_.size());
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
   } catch (const std::length_error&) {

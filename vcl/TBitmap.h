@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/DefaultInitAllocator.h"
+#include "vcl/HugePageAllocator.h"
 
 namespace vcl {
 
@@ -52,7 +52,8 @@ class TBitmap {
   int width_ = 0;
   int height_ = 0;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> bits_;
+  // Huge pages for a large bitmap: a load writes every byte of it once.
+  std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> bits_;
 };
 
 }  // namespace vcl

@@ -90,21 +90,19 @@ std::string TMemoStrings::Normalize(std::string_view text) {
 
 void TMemoStrings::SetTextStr(std::string_view text) {
   if (text.size() > capacity_) throw Exception::MemoTooLarge();
-  const std::size_t allocated = std::max<std::size_t>(2 * text.size(), 1);
-  std::unique_ptr<char[]> fresh;
+  HugeBytes fresh;
   try {
-    fresh = std::make_unique_for_overwrite<char[]>(allocated);
+    fresh = HugeBytes(std::max<std::size_t>(2 * text.size(), 1));
   } catch (const std::bad_alloc&) {
     throw Exception::MemoTooLarge();
   }
   bool lead = false;
   const auto newSize =
       static_cast<std::size_t>(detail::NormalizeInto(text, fresh.get(), lead) - fresh.get());
-  Adopt(std::move(fresh), newSize, allocated, lead);
+  Adopt(std::move(fresh), newSize, lead);
 }
 
-void TMemoStrings::Adopt(std::unique_ptr<char[]> fresh, std::size_t newSize, std::size_t allocated,
-                         bool danglingLead) {
+void TMemoStrings::Adopt(HugeBytes fresh, std::size_t newSize, bool danglingLead) {
   if (newSize > capacity_) throw Exception::MemoTooLarge();
 
   const std::string_view current = GetTextStr();
@@ -117,7 +115,7 @@ void TMemoStrings::Adopt(std::unique_ptr<char[]> fresh, std::size_t newSize, std
       std::min(changedFrom_, static_cast<std::size_t>(firstDifference - current.begin()));
   data_ = std::move(fresh);
   size_ = newSize;
-  allocated_ = allocated;
+  allocated_ = data_.size();
   danglingLead_ = danglingLead;
   ++revision_;
 }
@@ -133,11 +131,11 @@ void TMemoStrings::LoadFromFile(const std::string& path) {
   // (an empty file, or a kernel file that only knows its size when read), and one whose
   // room cannot be had, is read whole first and set, as SetTextStr does: that gives the
   // same errors in the same order.
-  std::unique_ptr<char[]> text;
+  HugeBytes text;
   std::unique_ptr<std::uint8_t[]> piece;
   if (hint != 0) {
     try {
-      text = std::make_unique_for_overwrite<char[]>(2 * hint);
+      text = HugeBytes(2 * hint);
       piece = std::make_unique_for_overwrite<std::uint8_t[]>(kLoadPiece);
     } catch (const std::bad_alloc&) {
       text.reset();
@@ -149,7 +147,6 @@ void TMemoStrings::LoadFromFile(const std::string& path) {
     return;
   }
 
-  std::size_t allocated = 2 * hint;
   std::size_t size = 0;
   std::size_t read = 0;
   bool lead = false;
@@ -167,17 +164,15 @@ void TMemoStrings::LoadFromFile(const std::string& path) {
     // Room for the waiting CR and the piece, each byte of them giving at most two. While
     // no more than the file's size has been read, the room taken at first is enough.
     const std::size_t room = 2 * (got + (pendingCr ? 1 : 0));
-    if (allocated - size < room) {
-      const std::size_t grown = std::max(size + room, allocated + allocated / 2);
-      std::unique_ptr<char[]> bigger;
+    if (text.size() - size < room) {
+      HugeBytes bigger;
       try {
-        bigger = std::make_unique_for_overwrite<char[]>(grown);
+        bigger = HugeBytes(std::max(size + room, text.size() + text.size() / 2));
       } catch (const std::bad_alloc&) {
         throw Exception::MemoTooLarge();
       }
       std::memcpy(bigger.get(), text.get(), size);
       text = std::move(bigger);
-      allocated = grown;
     }
 
     const char* in = reinterpret_cast<const char*>(piece.get());
@@ -210,7 +205,7 @@ void TMemoStrings::LoadFromFile(const std::string& path) {
       text[size++] = static_cast<char>(kLF);
     }
   }
-  Adopt(std::move(text), size, allocated, lead);
+  Adopt(std::move(text), size, lead);
 }
 
 void TMemoStrings::Append(std::string_view s) {
@@ -229,18 +224,19 @@ void TMemoStrings::CommitAppend(std::size_t newSize, bool danglingLead) {
 void TMemoStrings::Reserve(std::size_t needed) {
   // Grow geometrically, so that appending costs amortised constant time a byte.
   std::size_t target = std::max(needed, allocated_ + allocated_ / 2 + 64);
-  std::unique_ptr<char[]> grown;
+  HugeBytes grown;
   try {
-    grown = std::make_unique_for_overwrite<char[]>(target);
+    grown = HugeBytes(target);
   } catch (const std::bad_alloc&) {
     target = needed;
     try {
-      grown = std::make_unique_for_overwrite<char[]>(target);
+      grown = HugeBytes(target);
     } catch (const std::bad_alloc&) {
       throw Exception::MemoTooLarge();
     }
   }
-  AdviseHugePages(grown.get(), target);
+  // The caller is about to write up to needed: those pages are better had all at once.
+  PopulateBytes(grown.get(), needed);
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
   allocated_ = target;

@@ -22,6 +22,7 @@
 
 #include "vcl/Cp932.h"
 #include "vcl/Exception.h"
+#include "vcl/HugeBytes.h"
 
 namespace vcl {
 
@@ -63,17 +64,16 @@ class TMemoStrings {
 
  private:
   friend class TMemoAppender;
-  // Makes fresh, of which the first newSize bytes are a normalised text and which has room
-  // for `allocated` bytes, the text, unless it equals the current one. Throws the
-  // memo-capacity error, keeping the text, when newSize is over the capacity.
-  void Adopt(std::unique_ptr<char[]> fresh, std::size_t newSize, std::size_t allocated,
-             bool danglingLead);
+  // Makes fresh, of which the first newSize bytes are a normalised text, the text, unless
+  // it equals the current one. Throws the memo-capacity error, keeping the text, when
+  // newSize is over the capacity.
+  void Adopt(HugeBytes fresh, std::size_t newSize, bool danglingLead);
   void Reserve(std::size_t needed);
   // Takes the text up to newSize, written past the old end, into the view.
   void CommitAppend(std::size_t newSize, bool danglingLead);
 
   std::size_t capacity_;
-  std::unique_ptr<char[]> data_;
+  HugeBytes data_;
   std::size_t size_ = 0;
   std::size_t allocated_ = 0;
   // The text ends in a lead byte that starts a character.
