@@ -31,16 +31,6 @@ std::size_t RoundUpToHugePages(std::size_t bytes) {
 
 }  // namespace
 
-void AdviseHugePages(void* data, std::size_t bytes) {
-  if (bytes < kHugePageBytes) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-  const std::uintptr_t end = (start + bytes) / kHugePageBytes * kHugePageBytes;
-  if (end <= first) return;
-  // Refused where the kernel has no huge pages; the buffer works the same either way.
-  (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 void* AllocateBytes(std::size_t bytes) {
   if (!OwnMapping(bytes)) return ::operator new(bytes);
   if (bytes > SIZE_MAX - 2 * kHugePageBytes) throw std::bad_alloc();

@@ -16,11 +16,6 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // one huge page fault already costs less than the small ones it replaces.
 inline constexpr std::size_t kOwnMappingBytes = kHugePageBytes / 2;
 
-// Advises huge pages for the whole 2 MiB-aligned pieces of [data, data + bytes). Only a
-// hint: nothing happens where the kernel does not offer them, and the buffer's content
-// and size are never changed. Call it before the buffer's pages are first touched.
-void AdviseHugePages(void* data, std::size_t bytes);
-
 // Memory for bytes bytes, aligned for any type, its bytes unset; throws std::bad_alloc
 // when there is none. From kOwnMappingBytes on it is a mapping of its own, 2 MiB-aligned,
 // rounded up to whole huge pages and advised to take them; smaller buffers, and all of them
