@@ -12,6 +12,9 @@
 # click (or setPlainText), run_peak_mb the peak from then to the paint (MB
 # are 10^6 bytes). The load average goes to standard error.
 #
+# Each side runs VELDRIN_WINDOW_RUNS times (3 unless set), taking turns with the other, and
+# the line of its median time is printed.
+#
 # Usage: scripts/bench-window.sh [BUILD_DIR [SIZE...]]
 #   BUILD_DIR: a build with the benchmarks (build/ unless given; scripts/setup.sh makes it)
 #   SIZE: sides of the maps, 1000 2000 4096 8192 unless given (8192 needs about 1 GB)
@@ -21,6 +24,7 @@ build="${1:-$root/build}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 2000 4096 8192)
+runs="${VELDRIN_WINDOW_RUNS:-3}"
 bench="$build/bench/veldrin_window_bench"
 [ -x "$bench" ] || {
   echo "no $bench: build first (source scripts/setup.sh && veldrin_build build)" >&2
@@ -59,19 +63,30 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "side,size,cells,output_bytes,ms,cpu_ms,handler_cpu_ms,peak_mb,base_mb,run_peak_mb"
 failed=0
 for size in "${sizes[@]}"; do
-  for side in ours peer; do
-    case "$side" in
-      ours) name=BM_WindowMake3DText ;;
-      peer) name=BM_PlainTextEditWindow ;;
-    esac
-    log="$maps/$side-$size.log"
-    if ! QT_QPA_PLATFORM=xcb "$bench" --maps="$maps" --benchmark_filter="^$name/side:$size/" \
-      --benchmark_format=json >"$log.json" 2>"$log" ||
-      ! to_csv "$side" "$size" <"$log.json"; then
-      echo "$side $size failed: $(tail -n 5 "$log")" >&2
-      failed=1
-    fi
+  declare -A lines=([ours]="" [peer]="")
+  # The two sides take turns, so that the machine's noise falls on both alike.
+  for ((run = 1; run <= runs; run++)); do
+    for side in ours peer; do
+      case "$side" in
+        ours) name=BM_WindowMake3DText ;;
+        peer) name=BM_PlainTextEditWindow ;;
+      esac
+      log="$maps/$side-$size.log"
+      if line=$(QT_QPA_PLATFORM=xcb "$bench" --maps="$maps" --benchmark_filter="^$name/side:$size/" \
+        --benchmark_format=json 2>"$log" | to_csv "$side" "$size"); then
+        lines[$side]+="$line"$'\n'
+      else
+        echo "$side $size failed: $(tail -n 5 "$log")" >&2
+        failed=1
+      fi
+    done
   done
+  # The run of the median time of each side.
+  for side in ours peer; do
+    [ -n "${lines[$side]}" ] || continue
+    printf '%s' "${lines[$side]}" | sort -t, -k5,5 -g | awk -v n="$runs" 'NR == int((n + 1) / 2)'
+  done
+  unset lines
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 exit "$failed"
