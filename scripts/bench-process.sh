@@ -26,7 +26,7 @@ measure() {
   local name="$1" size="$2" bytes="$3"
   shift 3
   hyperfine --style none --warmup 2 --min-runs 5 --export-json "$work/run.json" \
-    --command-name "$name" "$*" >/dev/null
+    --command-name "$name" "$*" >/dev/null 2>>"$work/hyperfine.log"
   local stats
   stats=$(/usr/bin/time -f '%M %R' sh -c "$* >/dev/null" 2>&1 >/dev/null | tail -1)
   python3 - "$work/run.json" "$name" "$size" "$bytes" $stats <<'PY' | tee -a "$csv"
