@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Redraws docs/performance.png from the CSV files the benchmark scripts write:
+# Redraws docs/figures/performance.png from the CSV files the benchmark scripts write:
 # build/bench-process/process.csv (scripts/bench-process.sh) and
 # build/bench-window/window.csv (what scripts/bench-window.sh prints). Installs gnuplot if missing.
 #
@@ -10,7 +10,7 @@ veldrin_install_missing gnuplot-nox
 
 process="${1:-$VELDRIN_ROOT/build/bench-process/process.csv}"
 window="${2:-$VELDRIN_ROOT/build/bench-window/window.csv}"
-out="${3:-$VELDRIN_ROOT/docs/performance.png}"
+out="${3:-$VELDRIN_ROOT/docs/figures/performance.png}"
 
 gnuplot <<GP
 set terminal pngcairo size 1200,520 font "sans,10"
