@@ -1,15 +1,15 @@
-// An allocator whose value-less construction leaves the element uninitialised, so that a
-// vector of bytes can be sized without clearing memory that is written right after.
+// An allocator whose value-less construction leaves the element uninitialised (see
+// DefaultInitConstruct).
 #pragma once
 
 #include <memory>
-#include <new>
-#include <utility>
+
+#include "vcl/DefaultInitConstruct.h"
 
 namespace vcl {
 
 template <class T>
-class DefaultInitAllocator : public std::allocator<T> {
+class DefaultInitAllocator : public std::allocator<T>, public DefaultInitConstruct {
  public:
   template <class U>
   struct rebind {
@@ -17,15 +17,6 @@ class DefaultInitAllocator : public std::allocator<T> {
   };
 
   using std::allocator<T>::allocator;
-
-  template <class U>
-  void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U)) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
 };
 
 }  // namespace vcl

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
-#include <utility>
 
+#include "vcl/DefaultInitConstruct.h"
 #include "vcl/HugePages.h"
 
 namespace vcl {
 
 template <class T>
-class HugePageAllocator {
+class HugePageAllocator : public DefaultInitConstruct {
   static_assert(std::is_trivially_destructible_v<T>, "meant for plain bytes and values");
 
  public:
@@ -29,15 +29,6 @@ class HugePageAllocator {
     return static_cast<T*>(AllocateBytes(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) noexcept { FreeBytes(p, n * sizeof(T)); }
-
-  template <class U>
-  void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U)) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
 
   friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) noexcept {
     return true;
