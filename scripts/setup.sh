@@ -9,7 +9,7 @@ VELDRIN_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang-format
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
   xvfb xdotool xclip openbox x11-utils
 )
 

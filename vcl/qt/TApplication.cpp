@@ -1,11 +1,18 @@
 #include "vcl/qt/TApplication.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "vcl/ErrorText.h"
 #include "vcl/Exception.h"
+#include "vcl/PlatformChoice.h"
 #include "vcl/qt/TMemo.h"
 
 namespace vcl {
@@ -22,11 +29,31 @@ char* ProgramName(int argc, char** argv) {
   return argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallback;
 }
 
+// Qt reads the platform when the application object is made, so the choice is put in the
+// environment first.
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
+  const std::string_view platform = PreferredPlatform(ProcessPlatformEnvironment());
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", std::string(platform).c_str(), 1);
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+// Qt's own texts (the file dialogs, the message box's button) in the user's language, where
+// the system has Qt's translation for it; the program's own texts are not translated.
+void InstallQtTranslations(QApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 }  // namespace
 
 TApplication::TApplication(int argc, char** argv)
-    : qtArgv_{ProgramName(argc, argv), nullptr},
-      qt_(std::make_unique<QApplication>(qtArgc_, qtArgv_.data())) {
+    : qtArgv_{ProgramName(argc, argv), nullptr}, qt_(StartQt(qtArgc_, qtArgv_.data())) {
+  InstallQtTranslations(*qt_);
   Application = this;
 }
 
