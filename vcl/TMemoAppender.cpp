@@ -9,7 +9,7 @@ TMemoAppender::TMemoAppender(TMemoStrings& view)
       capacity_(view.capacity_),
       base_(view.data_.get()),
       out_(base_ + view.size_),
-      limit_(base_ + view.allocated_),
+      limit_(base_ + view.data_.size()),
       lead_(view.danglingLead_) {}
 
 void TMemoAppender::Reserve(std::size_t bytes) {
@@ -37,7 +37,7 @@ void TMemoAppender::Grow(std::size_t room) {
   view_.Reserve(size + room);
   base_ = view_.data_.get();
   out_ = base_ + size;
-  limit_ = base_ + view_.allocated_;
+  limit_ = base_ + view_.data_.size();
 }
 
 }  // namespace vcl

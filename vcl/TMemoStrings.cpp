@@ -115,7 +115,6 @@ void TMemoStrings::Adopt(HugeBytes fresh, std::size_t newSize, bool danglingLead
       std::min(changedFrom_, static_cast<std::size_t>(firstDifference - current.begin()));
   data_ = std::move(fresh);
   size_ = newSize;
-  allocated_ = data_.size();
   danglingLead_ = danglingLead;
   ++revision_;
 }
@@ -223,7 +222,7 @@ void TMemoStrings::CommitAppend(std::size_t newSize, bool danglingLead) {
 
 void TMemoStrings::Reserve(std::size_t needed) {
   // Grow geometrically, so that appending costs amortised constant time a byte.
-  std::size_t target = std::max(needed, allocated_ + allocated_ / 2 + 64);
+  std::size_t target = std::max(needed, data_.size() + data_.size() / 2 + 64);
   HugeBytes grown;
   try {
     grown = HugeBytes(target);
@@ -239,7 +238,6 @@ void TMemoStrings::Reserve(std::size_t needed) {
   PopulateBytes(grown.get(), needed);
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
-  allocated_ = target;
 }
 
 }  // namespace vcl

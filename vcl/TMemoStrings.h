@@ -75,7 +75,6 @@ class TMemoStrings {
   std::size_t capacity_;
   HugeBytes data_;
   std::size_t size_ = 0;
-  std::size_t allocated_ = 0;
   // The text ends in a lead byte that starts a character.
   bool danglingLead_ = false;
   std::uint64_t revision_ = 0;
