@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   try {
     vcl::Application->Initialize();
     vcl::Application->SetTitle(QStringLiteral("Veldrin"));
+    vcl::Application->SetDesktopFileName(QStringLiteral("org.example.Veldrin"));
     TForm_Veldrin form;
     vcl::Application->Run();
   } catch (const std::exception& error) {

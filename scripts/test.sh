@@ -13,6 +13,10 @@ ctest --test-dir build --output-on-failure -j2 -E 'InXvfb$'
 # again, up to three times in all.
 ctest --test-dir build --output-on-failure -R 'InXvfb$' --repeat until-pass:3
 
+echo "== Debian package"
+bash scripts/package.sh build
+bash tests/package/CheckPackage.sh build
+
 echo "== Build and test: AddressSanitizer + UndefinedBehaviorSanitizer"
 veldrin_build build-asan -DVELDRIN_SANITIZE=ON -DVELDRIN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,10 +1,12 @@
 // The application object: Qt takes none of the command line, and an error anywhere in a
 // command's dispatch, the views' refresh after it included, reaches the error box.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "vcl/Exception.h"
 #include "vcl/qt/TApplication.h"
 #include "vcl/qt/TMemo.h"
+#include "vcl/qt/TToolWindow97.h"
 
 namespace {
 
@@ -55,6 +58,22 @@ class TApplicationTest : public QObject {
     QCOMPARE(form.windowTitle(), TForm_Veldrin::kCaption);
     QCOMPARE(form.pos(), QPoint(251, 154));
     QCOMPARE(form.size(), QSize(642, 461));
+  }
+
+  // The program's icon, every size drawn, on the main window and the bars that float from
+  // it alike.
+  void everyWindowShowsTheProgramsIcon() {
+    TForm_Veldrin form;
+    const QIcon icon = form.windowIcon();
+    QVERIFY(!icon.isNull());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    QCOMPARE(
+        sizes,
+        (QList<QSize>{
+            {16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(form.ToolWindow971->windowIcon().cacheKey(), icon.cacheKey());
   }
 
   void errorsOfTheRefreshAreShown() {

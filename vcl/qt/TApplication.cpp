@@ -1,6 +1,8 @@
 #include "vcl/qt/TApplication.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -71,6 +73,14 @@ void TApplication::Initialize() {
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
     }
   }
+  QIcon icon;
+  QDirIterator files(QStringLiteral(":/application-icon"), {QStringLiteral("*.png")});
+  while (files.hasNext()) icon.addFile(files.next());
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
+void TApplication::SetDesktopFileName(const QString& name) {
+  QGuiApplication::setDesktopFileName(name);
 }
 
 void TApplication::SetTitle(const QString& title) {

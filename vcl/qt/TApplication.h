@@ -27,7 +27,13 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
+  // Takes the program's icon from its resources (the PNG files under
+  // :/application-icon/), for every window of the program, as a Windows program's icon comes
+  // from its executable's resources. A program without one keeps Qt's default.
   void Initialize();
+  // The name (without ".desktop") of the desktop entry that starts the program, by which a
+  // desktop finds its menu entry and icon for the program's windows.
+  void SetDesktopFileName(const QString& name);
   void SetTitle(const QString& title);
   const QString& Title() const { return title_; }
 

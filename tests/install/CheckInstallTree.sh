@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary DESTDIR under /usr and checks what a desktop needs of
+# it: the desktop entry and the AppStream data validate, the entry starts an installed
+# program and names an installed icon, the icon is there at every size it claims (each PNG
+# as large as its folder says), and the AppStream release is the project's version.
+# Usage: CheckInstallTree.sh BUILD_DIR VERSION
+set -euo pipefail
+build="$1"
+version="$2"
+id=org.example.Veldrin
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+usr="$root/usr"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+for program in veldrin veldrin-probe; do
+  [ -x "$usr/bin/$program" ] || fail "bin/$program is not installed"
+done
+
+entry="$usr/share/applications/$id.desktop"
+[ -f "$entry" ] || fail "no desktop entry $id.desktop"
+# Errors and warnings fail; hints (two main categories, as asked for) do not.
+report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $report"
+if grep -E ': (error|warning):' <<<"$report"; then fail "desktop-file-validate complains"; fi
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ -x "$usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec=$(key Exec) is not an installed program"
+[ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), not $id"
+
+metainfo="$usr/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream data $id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# The whole tree: the metainfo's launchable must be an installed desktop entry.
+appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli validate-tree"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "no AppStream release $version"
+
+icons="$usr/share/icons/hicolor"
+[ -f "$icons/scalable/apps/$id.svg" ] || fail "no scalable icon"
+sizes=0
+for size in 16 22 24 32 48 64 128 256; do
+  png="$icons/${size}x${size}/apps/$id.png"
+  [ -f "$png" ] || fail "no ${size}x${size} icon"
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+    awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "$width x $height" = "$size x $size" ] || fail "$png is $width x $height"
+  sizes=$((sizes + 1))
+done
+extra="$(find "$icons" -name "$id.png" | wc -l)"
+[ "$extra" -eq "$sizes" ] || fail "$extra PNG icons installed, $sizes checked"
+echo "Install tree of $version validates: $(find "$usr" -type f | wc -l) files."

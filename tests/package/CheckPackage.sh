@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package.sh made in BUILD_DIR/package: its name,
+# version and architecture, that it depends on the Qt libraries the program links to (found
+# by dpkg-shlibdeps) and on what it needs without linking to it, that it holds the program,
+# the probe, the desktop entry, the AppStream data and the icons, nothing else, and that
+# its programs are stripped.
+# Usage: CheckPackage.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+arch="$(dpkg --print-architecture)"
+deb="$build/package/veldrin_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no package $deb"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = veldrin ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+depends="$(field Depends)"
+# The package names alone, one a line, without their versions.
+names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')"
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
+  fonts-ipafont-gothic qt6-qpa-plugins qt6-translations-l10n; do
+  grep -Fxq "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
+done
+
+id=org.example.Veldrin
+expected="$(
+  printf '%s\n' ./usr/bin/veldrin ./usr/bin/veldrin-probe \
+    "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+  for size in 16 22 24 32 48 64 128 256; do
+    echo "./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  done | sort
+)"
+files="$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
+[ "$files" = "$(sort <<<"$expected")" ] ||
+  fail "contents differ: $(diff <(sort <<<"$expected") <(echo "$files") || true)"
+
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb --extract "$deb" "$unpacked"
+for program in veldrin veldrin-probe; do
+  file "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+done
+echo "Package $(basename "$deb") checked: $(wc -l <<<"$files") files; Depends: $depends"
