@@ -2,7 +2,8 @@
 # Veldrin in a real X server, driven as a user would with xdotool: load a text and a height
 # map through the file dialogs, make the 3D text, select and copy it, and compare the
 # clipboard with what veldrin-probe makes of the same files; then a load that fails shows
-# the error box captioned "Veldrin", and the window keeps working.
+# the error box captioned "Veldrin", and the window keeps working. The window carries the
+# program's icon.
 # Usage: EndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -16,6 +17,14 @@ x11_own_home
 
 x11_start "${3:-}"
 x11_start_app "$build/app/veldrin"
+
+# The window carries the program's icon for the desktop's title bar and window list, and the
+# class a desktop entry names.
+icon=$(xprop -id "$X11_MAIN" _NET_WM_ICON)
+grep -q 'Icon (' <<<"$icon" || fail "the window has no icon"
+[ "$(xprop -id "$X11_MAIN" WM_CLASS)" = 'WM_CLASS(STRING) = "veldrin", "Veldrin"' ] ||
+  fail "the window's class is $(xprop -id "$X11_MAIN" WM_CLASS)"
+echo "ok: the window shows the program's icon"
 
 x11_open_with_dialog 0 "$fixtures/iroha.txt"
 x11_open_with_dialog 1 "$fixtures/disc.bmp"
