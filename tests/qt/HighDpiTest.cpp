@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -76,15 +75,16 @@ std::string CheckerboardBmp() {
   parts.width = kMapWidth;
   parts.height = -kMapHeight;  // top-down
   for (int y = 0; y < kMapHeight; ++y) {
-    for (int x = 0; x < kMapWidth; ++x)
+    for (int x = 0; x < kMapWidth; ++x) {
       parts.pixels += std::string(3, static_cast<char>(MapGrey(x, y)));
+    }
     parts.pixels += std::string(3, '\0');  // rows of 9 bytes padded to 12
   }
   return testing_support::MakeBmp(parts);
 }
 
 // The first device pixel of `image` (at the ratio) whose grey is not that of map pixel
-// (x / 2, top + y / 2), as "x,y"; empty when there is none.
+// (x / 2, top + y / 2), with its colour; empty when there is none.
 QString FirstStrayPixel(const QImage& image, int top) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -332,7 +332,7 @@ class HighDpiTest : public QObject {
     QCOMPARE(view.size(), QSize(kMapWidth, kMapHeight) * kRatio);
     QCOMPARE(FirstStrayPixel(view.toImage(), 0), QString());
 
-    // In its box the view stands 4 pixels high: the box shows map rows 4 to 7 at its top.
+    // The view stands 4 pixels above the top of its box: the box shows map rows 4 to 7.
     QWidget* viewport = f.ScrollBox2->viewport();
     const QImage shown = viewport->grab(QRect(0, 0, kMapWidth, kMapHeight - 4)).toImage();
     QCOMPARE(shown.size(), QSize(kMapWidth, kMapHeight - 4) * kRatio);
