@@ -4,12 +4,14 @@
 
 # x11_start [openbox]: starts Xvfb on a display it picks itself (so that runs side by side
 # never meet) and exports DISPLAY, then the window manager when asked; stops both when the
-# shell exits.
+# shell exits. The screen is 1280 x 1024 unless X11_SCREEN says otherwise (as
+# "2600x2000x24"); X11_DPI sets the dots per inch it reports.
 x11_start() {
   local fifo n=""
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/veldrin-xvfb.XXXXXX")
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024x24}" ${X11_DPI:+-dpi "$X11_DPI"} \
+    -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   X11_XVFB_PID=$!
   trap 'x11_stop' EXIT
   read -r -t 20 n <"$fifo" || true

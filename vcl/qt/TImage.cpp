@@ -23,6 +23,10 @@ void TImage::SetGraphic(const TBitmap& bitmap) {
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
+  // On a screen of more device pixels than logical ones each pixel of the picture becomes a
+  // block of device pixels of its own colour: never blended with its neighbours, so that a
+  // height map shows its steps as they are.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(0, 0, picture_);
 }
 

@@ -1,5 +1,7 @@
 // An image view: shows its own copy of a bitmap at its natural size, and takes that size
-// itself when the bitmap is not empty (automatic size, not stretched, not centred).
+// itself when the bitmap is not empty (automatic size, not stretched, not centred). Sizes are
+// logical pixels: on a screen of device pixel ratio 2 each bitmap pixel is a 2 x 2 block of
+// its own colour, never smoothed.
 #pragma once
 
 #include <QImage>
