@@ -27,20 +27,8 @@
 
 namespace {
 
+using testing_support::ChooseFile;
 using testing_support::WhenModal;
-
-// Puts path in the file dialog's name field and presses Return, as a user would.
-void ChooseFile(const QString& path) {
-  WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    // The dialog fills its name field with its chosen file when the folder has loaded,
-    // which may be later: choosing the file first makes that fill in the same name.
-    dialog->selectFile(path);
-    name->setText(path);
-    QTest::keyClick(name, Qt::Key_Return);
-  });
-}
 
 void CancelDialog() {
   WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });

@@ -7,9 +7,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -51,17 +49,6 @@ void Drag(TDockableBar* bar, QPoint from, QPoint to) {
 // dock's coordinates.
 void DragOnto(TDockableBar* bar, const vcl::TDock97* dock, QPoint at) {
   Drag(bar, Caption(bar), dock->mapToGlobal(at) + Caption(bar));
-}
-
-// Puts path in the file dialog's name field and presses Return, as a user would.
-void ChooseFile(const QString& path) {
-  testing_support::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    dialog->selectFile(path);
-    name->setText(path);
-    QTest::keyClick(name, Qt::Key_Return);
-  });
 }
 
 // A height map 3 wide and 8 high, black and white as a checkerboard, its top left white: a
@@ -320,7 +307,7 @@ class HighDpiTest : public QObject {
   // in the view and on the screen; the view is as large as the map in logical pixels.
   void ImageViewShowsMapPixelsAsBlocks() {
     TForm_Veldrin& f = *form_;
-    ChooseFile(QString::fromStdString(
+    testing_support::ChooseFile(QString::fromStdString(
         testing_support::WriteTempFile("checkerboard.bmp", CheckerboardBmp())));
     QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
     QCOMPARE(f.HeightMap()->Width(), kMapWidth);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
+#include <QtTest>
 #include <functional>
 
 namespace testing_support {
@@ -21,6 +24,19 @@ void WhenModal(std::function<void(Window*)> act) {
     act(modal);
   });
   timer->start();
+}
+
+// Puts path in the next file dialog's name field and presses Return, as a user would.
+inline void ChooseFile(const QString& path) {
+  WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    // The dialog fills its name field with its chosen file when the folder has loaded,
+    // which may be later: choosing the file first makes that fill in the same name.
+    dialog->selectFile(path);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
 }
 
 }  // namespace testing_support
