@@ -11,7 +11,7 @@
 #include <numeric>
 #include <span>
 
-#include "vcl/Metafile.h"
+#include "vcl/preview/Metafile.h"
 
 // Every bitmap byte read, summed, so that the reads are not optimised away.
 volatile unsigned bitmapSum = 0;

@@ -1,4 +1,4 @@
-#include "vcl/Metafile.h"
+#include "vcl/preview/Metafile.h"
 
 #include <gtest/gtest.h>
 

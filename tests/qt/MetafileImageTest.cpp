@@ -8,7 +8,7 @@
 
 #include "support/BmpBuilder.h"
 #include "support/MetafileBuilder.h"
-#include "vcl/qt/MetafileImage.h"
+#include "vcl/qt/preview/MetafileImage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
-#include "vcl/qt/PicturePreview.h"
+#include "vcl/qt/preview/PreviewPane.h"
 
 namespace vcl {
 
@@ -16,7 +16,7 @@ const QString TOpenPictureDialog::kFilter = QStringLiteral(
 TOpenPictureDialog::TOpenPictureDialog(QWidget* owner) : TOpenDialog(owner) { SetFilter(kFilter); }
 
 void TOpenPictureDialog::Prepare(QFileDialog& dialog) {
-  auto* preview = new PicturePreview(&dialog);
+  auto* preview = new PreviewPane(&dialog);
   // Qt's own dialog lays itself out in a grid: the folder row, the file list (row 1,
   // across every column), the name and filter rows. The preview takes a new column on
   // the right of the list's row.
@@ -25,7 +25,7 @@ void TOpenPictureDialog::Prepare(QFileDialog& dialog) {
   } else {
     dialog.layout()->addWidget(preview);
   }
-  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PreviewPane::ShowFile);
   // The file offered from the last time, before the list shows it.
   const QStringList selected = dialog.selectedFiles();
   if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {

@@ -1,5 +1,5 @@
 // The picture-open dialog: the open-file dialog with the picture filter, its first entry
-// chosen at first, and a preview (PicturePreview) to the right of the file list showing
+// chosen at first, and a preview (PreviewPane) to the right of the file list showing
 // the picture of the file the list's cursor is on.
 #pragma once
 

@@ -24,6 +24,6 @@ inline constexpr std::size_t kMaxPreviewPixelBytes = std::size_t{256} << 20;
 // The picture, or a null image when there is none to show: a missing or unreadable file,
 // something other than a regular file, an empty or broken picture, a kind not listed
 // above. Never throws and shows no error.
-QImage LoadPreviewPicture(const QString& path);
+QImage ReadPictureFile(const QString& path);
 
 }  // namespace vcl

@@ -1,7 +1,8 @@
-// The picture-open dialog's preview: a caption, "画像: (WxH)" for a picture or
-// "画像:(なし)" without one, a button that opens the picture at full size in a window of its own
-// ("プレビュー", scrollable), and the picture below them, at its natural size when it
-// fits the area, else shrunk into it keeping its aspect ratio (never enlarged), centred.
+// The picture-open dialog's preview pane, the column beside its file list: a caption,
+// "画像: (WxH)" for a picture or "画像:(なし)" without one, a button that opens the picture at
+// full size in a window of its own ("プレビュー", scrollable), and the picture below them,
+// at its natural size when it fits the area, else shrunk into it keeping its aspect ratio
+// (never enlarged), centred.
 #pragma once
 
 #include <QDialog>
@@ -17,12 +18,12 @@ class QToolButton;
 
 namespace vcl {
 
-class PicturePreview : public QWidget {
+class PreviewPane : public QWidget {
   Q_OBJECT
  public:
-  explicit PicturePreview(QWidget* parent = nullptr);
+  explicit PreviewPane(QWidget* parent = nullptr);
 
-  // Shows the picture of the file at path (see LoadPreviewPicture), or none.
+  // Shows the picture of the file at path (see ReadPictureFile), or none.
   void ShowFile(const QString& path);
   // Shows picture; a null image shows none.
   void SetPicture(const QImage& picture);

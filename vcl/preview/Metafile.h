@@ -1,5 +1,5 @@
 // Windows metafiles read into simple drawing commands, for the picture-open dialog's
-// preview (vcl/qt/MetafileImage.h draws them).
+// preview (vcl/qt/preview/MetafileImage.h draws them).
 //
 // Accepted: WMF with or without the 22-byte placeable header (key 0x9AC6CDD7), and EMF
 // (a first record EMR_HEADER with the signature " EMF"). What is drawn: polylines

@@ -1,4 +1,4 @@
-#include "vcl/qt/PicturePreview.h"
+#include "vcl/qt/preview/PreviewPane.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "vcl/qt/PreviewPicture.h"
+#include "vcl/qt/preview/PictureFile.h"
 
 namespace vcl {
 
@@ -22,7 +22,7 @@ namespace {
 // The framed area the picture is drawn in.
 class PictureFrame : public QFrame {
  public:
-  explicit PictureFrame(const PicturePreview& preview, QWidget* parent)
+  explicit PictureFrame(const PreviewPane& preview, QWidget* parent)
       : QFrame(parent), preview_(preview) {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
@@ -40,12 +40,12 @@ class PictureFrame : public QFrame {
   }
 
  private:
-  const PicturePreview& preview_;
+  const PreviewPane& preview_;
 };
 
 }  // namespace
 
-PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent) {
+PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("picturePreview"));
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("pictureCaption"));
@@ -63,13 +63,13 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent) {
   column->addLayout(top);
   column->addWidget(area_, 1);
 
-  connect(button_, &QToolButton::clicked, this, &PicturePreview::OpenPreviewWindow);
+  connect(button_, &QToolButton::clicked, this, &PreviewPane::OpenPreviewWindow);
   SetPicture(QImage());
 }
 
-void PicturePreview::ShowFile(const QString& path) { SetPicture(LoadPreviewPicture(path)); }
+void PreviewPane::ShowFile(const QString& path) { SetPicture(ReadPictureFile(path)); }
 
-void PicturePreview::SetPicture(const QImage& picture) {
+void PreviewPane::SetPicture(const QImage& picture) {
   picture_ = picture;
   caption_->setText(Caption());
   button_->setEnabled(!picture_.isNull());
@@ -77,18 +77,16 @@ void PicturePreview::SetPicture(const QImage& picture) {
   emit PictureChanged();
 }
 
-QString PicturePreview::Caption() const {
+QString PreviewPane::Caption() const {
   // "画像:" and then the size, or "(なし)" when there is no picture.
   const QString label = QStringLiteral("画像:");
   if (picture_.isNull()) return label + QStringLiteral("(なし)");
   return label + QStringLiteral(" (%1x%2)").arg(picture_.width()).arg(picture_.height());
 }
 
-QRect PicturePreview::PictureRect() const {
-  return FitInto(picture_.size(), area_->contentsRect());
-}
+QRect PreviewPane::PictureRect() const { return FitInto(picture_.size(), area_->contentsRect()); }
 
-QRect PicturePreview::FitInto(QSize picture, QRect area) {
+QRect PreviewPane::FitInto(QSize picture, QRect area) {
   if (picture.isEmpty() || area.isEmpty()) return {};
   QSize size = picture;
   if (size.width() > area.width() || size.height() > area.height()) {
@@ -100,7 +98,7 @@ QRect PicturePreview::FitInto(QSize picture, QRect area) {
           area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
 }
 
-void PicturePreview::OpenPreviewWindow() {
+void PreviewPane::OpenPreviewWindow() {
   if (picture_.isNull()) return;
   if (window_ != nullptr) window_->close();
 

@@ -1,4 +1,4 @@
-#include "vcl/qt/MetafileImage.h"
+#include "vcl/qt/preview/MetafileImage.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "vcl/Metafile.h"
+#include "vcl/preview/Metafile.h"
 #include "vcl/qt/Cp932Codec.h"
 
 namespace vcl {

@@ -1,5 +1,5 @@
 // Windows metafiles (WMF, with or without the placeable header, and EMF) drawn into an
-// image for the picture-open dialog's preview. The parser (vcl/Metafile.h) turns the file
+// image for the picture-open dialog's preview. The parser (vcl/preview/Metafile.h) turns the file
 // into simple drawing commands; this draws them with QPainter.
 //
 // The image's size is the picture's own: for a placeable WMF its bounding box at its

@@ -21,9 +21,9 @@
 
 #include "ModalWindow.h"
 #include "support/BmpBuilder.h"
-#include "vcl/qt/PicturePreview.h"
-#include "vcl/qt/PreviewPicture.h"
 #include "vcl/qt/TOpenPictureDialog.h"
+#include "vcl/qt/preview/PictureFile.h"
+#include "vcl/qt/preview/PreviewPane.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ QImage Filled(int width, int height, QRgb colour) {
   return image;
 }
 
-QLabel* CaptionOf(const vcl::PicturePreview& preview) {
+QLabel* CaptionOf(const vcl::PreviewPane& preview) {
   return preview.findChild<QLabel*>(QStringLiteral("pictureCaption"));
 }
 
@@ -234,7 +234,7 @@ void WhenDialog(std::function<void(QFileDialog*)> act) {
 
 }  // namespace
 
-class PicturePreviewTest : public QObject {
+class PreviewPaneTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -295,7 +295,7 @@ class PicturePreviewTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QImage, expected);
     const QString path = Temp(name.toStdString(), bytes.toStdString());
-    const QImage picture = vcl::LoadPreviewPicture(path);
+    const QImage picture = vcl::ReadPictureFile(path);
     QCOMPARE(picture.isNull(), expected.isNull());
     if (expected.isNull()) return;
     QCOMPARE(picture.size(), expected.size());
@@ -326,12 +326,12 @@ class PicturePreviewTest : public QObject {
     QFETCH(QPoint, inside);
     QFETCH(QPoint, outside);
     const QString path = Temp(name.toStdString(), bytes.toStdString());
-    const QImage picture = vcl::LoadPreviewPicture(path);
+    const QImage picture = vcl::ReadPictureFile(path);
     QCOMPARE(picture.size(), size);
     QCOMPARE(picture.pixel(inside), kRed);
     QCOMPARE(picture.pixel(outside), kWhite);
 
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     preview.ShowFile(path);
     QCOMPARE(CaptionOf(preview)->text(),
              QStringLiteral("画像: (%1x%2)").arg(size.width()).arg(size.height()));
@@ -353,11 +353,11 @@ class PicturePreviewTest : public QObject {
 
   void showsNothingOfWhatIsNoFile() {
     QFETCH(QString, path);
-    QVERIFY(vcl::LoadPreviewPicture(path).isNull());
+    QVERIFY(vcl::ReadPictureFile(path).isNull());
   }
 
   void captionAndButtonFollowThePicture() {
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     QLabel* caption = CaptionOf(preview);
     QVERIFY(caption != nullptr);
     QCOMPARE(caption->text(), QStringLiteral("画像:(なし)"));
@@ -401,11 +401,11 @@ class PicturePreviewTest : public QObject {
     QFETCH(QSize, picture);
     QFETCH(QRect, area);
     QFETCH(QRect, expected);
-    QCOMPARE(vcl::PicturePreview::FitInto(picture, area), expected);
+    QCOMPARE(vcl::PreviewPane::FitInto(picture, area), expected);
   }
 
   void drawsAShrunkPictureKeepingItsAspectRatio() {
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     preview.resize(240, 300);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -441,7 +441,7 @@ class PicturePreviewTest : public QObject {
   }
 
   void theButtonOpensTheLargerPreview() {
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     preview.ShowFile(Temp("window.bmp", Bmp24(Colours3x2())));
@@ -461,7 +461,7 @@ class PicturePreviewTest : public QObject {
   }
 
   void theLargerPreviewScrollsALargePicture() {
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     preview.SetPicture(Filled(6000, 5000, kOrange));
@@ -479,7 +479,7 @@ class PicturePreviewTest : public QObject {
   }
 
   void theButtonDoesNothingWithoutAPicture() {
-    vcl::PicturePreview preview;
+    vcl::PreviewPane preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QTest::mouseClick(preview.PreviewButton(), Qt::LeftButton);
@@ -498,7 +498,7 @@ class PicturePreviewTest : public QObject {
       QStringList captions;
     } seen;
     WhenDialog([&](QFileDialog* dialog) {
-      auto* preview = dialog->findChild<vcl::PicturePreview*>();
+      auto* preview = dialog->findChild<vcl::PreviewPane*>();
       auto* list = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
       auto* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
       if (preview == nullptr || list == nullptr || files == nullptr) {
@@ -554,7 +554,7 @@ class PicturePreviewTest : public QObject {
 
     QString caption;
     WhenDialog([&caption](QFileDialog* shown) {
-      if (auto* preview = shown->findChild<vcl::PicturePreview*>()) caption = preview->Caption();
+      if (auto* preview = shown->findChild<vcl::PreviewPane*>()) caption = preview->Caption();
       shown->reject();
     });
     QVERIFY(!dialog.Execute());
@@ -562,5 +562,5 @@ class PicturePreviewTest : public QObject {
   }
 };
 
-QTEST_MAIN(PicturePreviewTest)
-#include "PicturePreviewTest.moc"
+QTEST_MAIN(PreviewPaneTest)
+#include "PreviewPaneTest.moc"

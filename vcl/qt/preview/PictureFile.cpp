@@ -1,4 +1,4 @@
-#include "vcl/qt/PreviewPicture.h"
+#include "vcl/qt/preview/PictureFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +12,7 @@
 #include "vcl/BmpReader.h"
 #include "vcl/ReadWholeFile.h"
 #include "vcl/TBitmap.h"
-#include "vcl/qt/MetafileImage.h"
+#include "vcl/qt/preview/MetafileImage.h"
 
 namespace vcl {
 
@@ -94,7 +94,7 @@ QImage Load(const QString& path) {
 
 }  // namespace
 
-QImage LoadPreviewPicture(const QString& path) {
+QImage ReadPictureFile(const QString& path) {
   try {
     return Load(path);
   } catch (const std::exception&) {
