@@ -74,8 +74,8 @@ void ConvertToGrey(vcl::TBitmap& bitmap) {
 }
 
 void LoadHeightMap(const std::string& path, vcl::TBitmap& heightMap) {
-  // What TBitmap::LoadFromFile reads, turned grey row by row as the reader goes (or, for an
-  // indexed image, by turning its colour table grey).
+  // The bitmap's LoadFromFile: the BMP reader on the opened file, its rows turned grey as
+  // the reader goes (or, for an indexed image, its colour table turned grey).
   vcl::InputFile file(path);
   vcl::TBitmap loaded = vcl::ReadBmp(file, vcl::TBitmap::kMaxPixelBytes, ConvertRowToGrey);
   heightMap = std::move(loaded);

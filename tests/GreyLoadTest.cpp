@@ -10,6 +10,7 @@
 #include "inputs/HeightMap.h"
 #include "support/BmpBuilder.h"
 #include "vcl/BmpReader.h"
+#include "vcl/ReadWholeFile.h"
 #include "vcl/TBitmap.h"
 
 namespace {
@@ -107,8 +108,8 @@ TEST_P(GreyLoad, EqualsReadingThenTurningGrey) {
       const std::string path = testing_support::WriteTempFile(
           std::string("grey-") + GetParam().name + std::to_string(file++) + ".bmp",
           MakeFile(random, GetParam(), width, height));
-      vcl::TBitmap expected;
-      expected.LoadFromFile(path);
+      vcl::InputFile input(path);
+      vcl::TBitmap expected = vcl::ReadBmp(input);
       inputs::ConvertToGrey(expected);
       vcl::TBitmap map(1, 1);
       inputs::LoadHeightMap(path, map);

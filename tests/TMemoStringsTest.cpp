@@ -97,25 +97,29 @@ TEST(TMemoStrings, TextOverCapacityIsRefusedAndTheTextStays) {
 
 // Appends byte strings dense in CR, LF and lead bytes, several in a row, and compares the
 // view after each with setting the whole text anew; also checks that nothing before
-// ChangedFrom() moved.
+// ChangedFrom() moved. Every other view is small, so that some texts do not fit: those are
+// refused and the view keeps what it had.
 TEST(TMemoStrings, AppendEqualsSettingTheWholeText) {
   const std::string alphabet =
       "\r\n\x82\xE0\x9F\xFC\xA0\x40"
       "a";
   std::mt19937 random(20261215);
   for (int round = 0; round < 3000; ++round) {
-    vcl::TMemoStrings view;
+    const std::size_t capacity =
+        round % 2 == 0 ? vcl::TMemoStrings::kDefaultCapacity : 4 + random() % 20;
+    vcl::TMemoStrings view(capacity);
     std::string expected;
     std::string shown;
     const int steps = 1 + static_cast<int>(random() % 8);
     for (int step = 0; step < steps; ++step) {
       const std::string piece = RandomPiece(random, alphabet, 5);
-      if (random() % 10 == 0) {
-        view.SetTextStr(piece);
-        expected = ReferenceNormalize(piece);
+      const bool set = random() % 10 == 0;
+      const std::string next = set ? ReferenceNormalize(piece) : ReferenceAppend(expected, piece);
+      if (next.size() > capacity) {
+        EXPECT_THROW(set ? view.SetTextStr(piece) : view.Append(piece), vcl::Exception);
       } else {
-        view.Append(piece);
-        expected = ReferenceAppend(expected, piece);
+        set ? view.SetTextStr(piece) : view.Append(piece);
+        expected = next;
       }
       ASSERT_EQ(view.GetTextStr(), expected) << "round " << round << " step " << step;
       const std::size_t from = view.ChangedFrom();

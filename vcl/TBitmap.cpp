@@ -4,10 +4,8 @@
 #include <cassert>
 #include <new>
 
-#include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
 #include "vcl/HugePages.h"
-#include "vcl/ReadWholeFile.h"
 
 namespace vcl {
 
@@ -37,11 +35,6 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   width_ = width;
   height_ = height;
   stride_ = stride;
-}
-
-void TBitmap::LoadFromFile(const std::string& path) {
-  InputFile file(path);
-  *this = ReadBmp(file);
 }
 
 std::uint8_t* TBitmap::ScanLine(int i) {

@@ -1,10 +1,10 @@
 // A device-independent bitmap of 24 bits per pixel: rows top to bottom, each pixel three
 // bytes (blue, green, red), each row padded to a multiple of four bytes. Empty is 0 x 0.
+// Made by the BMP reader (vcl/BmpReader.h), which knows the bitmap; the bitmap knows no file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "vcl/HugePageAllocator.h"
@@ -27,11 +27,6 @@ class TBitmap {
   // every row, padding included.
   enum class Uninitialized { kTag };
   TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes = kMaxPixelBytes);
-
-  // Loads a BMP file (see ReadBmp), as 24 bits a pixel. Throws the file-open error, with
-  // the full path, when the file cannot be opened or is no regular file (see InputFile),
-  // and the reader's errors; on any error the bitmap keeps what it had.
-  void LoadFromFile(const std::string& path);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

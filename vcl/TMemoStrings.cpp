@@ -10,7 +10,6 @@
 
 #include "vcl/HugePages.h"
 #include "vcl/ReadWholeFile.h"
-#include "vcl/TMemoAppender.h"
 
 namespace vcl {
 
@@ -208,8 +207,14 @@ void TMemoStrings::LoadFromFile(const std::string& path) {
 }
 
 void TMemoStrings::Append(std::string_view s) {
-  TMemoAppender appender(*this);
-  appender.Append(s);
+  // Every byte gives at least one byte of text and at most two.
+  if (s.size() > capacity_ - size_) throw Exception::MemoTooLarge();
+  if (data_.size() - size_ < 2 * s.size()) Reserve(size_ + 2 * s.size());
+  bool lead = danglingLead_;
+  char* const end = detail::NormalizeInto(s, data_.get() + size_, lead);
+  const auto newSize = static_cast<std::size_t>(end - data_.get());
+  if (newSize > capacity_) throw Exception::MemoTooLarge();
+  CommitAppend(newSize, lead);
 }
 
 void TMemoStrings::CommitAppend(std::size_t newSize, bool danglingLead) {

@@ -63,6 +63,8 @@ class TMemoStrings {
   static std::string Normalize(std::string_view text);
 
  private:
+  // A TMemoAppender writes past the end of the text in place and commits it; the text knows
+  // nothing of it.
   friend class TMemoAppender;
   // Makes fresh, of which the first newSize bytes are a normalised text, the text, unless
   // it equals the current one. Throws the memo-capacity error, keeping the text, when
