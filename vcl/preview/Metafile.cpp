@@ -1,82 +1,23 @@
 #include "vcl/preview/Metafile.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "vcl/BmpReader.h"
 #include "vcl/Exception.h"
+#include "vcl/preview/DibAsBmp.h"
+#include "vcl/preview/MetafileReader.h"
+#include "vcl/preview/Utf16ToCp932.h"
 
 namespace vcl {
 
 namespace {
 
-// A bounded reader over one span: a read past the end yields 0 and marks the reader bad.
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  std::size_t Left() const { return bytes_.size() - pos_; }
-  std::size_t Pos() const { return pos_; }
-  bool Good() const { return good_; }
-
-  bool Skip(std::size_t n) {
-    if (n > Left()) return Fail();
-    pos_ += n;
-    return true;
-  }
-  std::uint8_t U8() {
-    if (Left() < 1) return FailZero<std::uint8_t>();
-    return bytes_[pos_++];
-  }
-  std::uint16_t U16() {
-    if (Left() < 2) return FailZero<std::uint16_t>();
-    const auto v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-    pos_ += 2;
-    return v;
-  }
-  std::uint32_t U32() {
-    if (Left() < 4) return FailZero<std::uint32_t>();
-    const std::uint32_t v = static_cast<std::uint32_t>(bytes_[pos_]) |
-                            static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8 |
-                            static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16 |
-                            static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
-    pos_ += 4;
-    return v;
-  }
-  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
-  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-  // The next n bytes, or an empty span (and a bad reader) when fewer are left.
-  std::span<const std::uint8_t> Bytes(std::size_t n) {
-    if (n > Left()) {
-      Fail();
-      return {};
-    }
-    auto part = bytes_.subspan(pos_, n);
-    pos_ += n;
-    return part;
-  }
-
- private:
-  bool Fail() {
-    good_ = false;
-    pos_ = bytes_.size();
-    return false;
-  }
-  template <typename T>
-  T FailZero() {
-    Fail();
-    return 0;
-  }
-
-  std::span<const std::uint8_t> bytes_;
-  std::size_t pos_ = 0;
-  bool good_ = true;
-};
+using metafile::BmpFileFromDib;
+using metafile::DibHeight;
+using metafile::Reader;
+using metafile::Utf16ToCp932;
 
 MetafileColor ColorRef(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
@@ -105,119 +46,6 @@ struct DcState {
 };
 
 constexpr std::size_t kMaxSaveDepth = 1024;
-
-// Turns UTF-16LE text into code page 932 bytes.
-class Utf16ToCp932 {
- public:
-  ~Utf16ToCp932() {
-    if (cd_ != kNone) iconv_close(cd_);
-  }
-
-  std::string Convert(std::span<const std::uint8_t> utf16) {
-    std::string out;
-    if (cd_ == kNone && !tried_) {
-      tried_ = true;
-      cd_ = iconv_open("CP932", "UTF-16LE");
-    }
-    std::size_t i = 0;
-    while (i + 1 < utf16.size()) {
-      const unsigned unit = utf16[i] | static_cast<unsigned>(utf16[i + 1]) << 8;
-      std::size_t unitBytes = 2;
-      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < utf16.size()) {
-        const unsigned low = utf16[i + 2] | static_cast<unsigned>(utf16[i + 3]) << 8;
-        if (low >= 0xDC00 && low <= 0xDFFF) unitBytes = 4;
-      }
-      if (unit < 0x80) {
-        out.push_back(static_cast<char>(unit));
-      } else {
-        out += One(utf16.subspan(i, unitBytes));
-      }
-      i += unitBytes;
-    }
-    return out;
-  }
-
- private:
-  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
-
-  std::string One(std::span<const std::uint8_t> character) {
-    if (cd_ == kNone) return "?";
-    char in[4] = {};
-    std::copy(character.begin(), character.end(), in);
-    char outBuf[16];
-    char* inPtr = in;
-    std::size_t inLeft = character.size();
-    char* outPtr = outBuf;
-    std::size_t outLeft = sizeof outBuf;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0) {
-      return "?";
-    }
-    return std::string(outBuf, static_cast<std::size_t>(outPtr - outBuf));
-  }
-
-  iconv_t cd_ = kNone;
-  bool tried_ = false;
-};
-
-// The bytes of a BMP file for a DIB (header, colour table, pixels): a 14-byte file header
-// whose data offset is where the pixels start.
-std::optional<std::vector<std::uint8_t>> BmpFileFromDib(std::span<const std::uint8_t> header,
-                                                        std::span<const std::uint8_t> bits) {
-  Reader r(header);
-  const std::uint32_t headerSize = r.U32();
-  if (!r.Good()) return std::nullopt;
-  std::uint64_t tableBytes = 0;
-  if (bits.empty()) {
-    // One block: the pixels follow the colour table.
-    if (headerSize == 12) {
-      r.Skip(6);
-      const std::uint16_t bitCount = r.U16();
-      if (bitCount <= 8) tableBytes = 3ull << bitCount;
-    } else if (headerSize >= 40) {
-      r.Skip(10);
-      const std::uint16_t bitCount = r.U16();
-      const std::uint32_t compression = r.U32();
-      r.Skip(12);
-      const std::uint32_t used = r.U32();
-      const std::uint64_t entries = used != 0 ? used : (bitCount <= 8 ? 1ull << bitCount : 0);
-      tableBytes = entries * 4;
-      if (headerSize == 40 && compression == 3) tableBytes += 12;
-      if (headerSize == 40 && compression == 6) tableBytes += 16;
-    } else {
-      return std::nullopt;
-    }
-    if (!r.Good()) return std::nullopt;
-  }
-  const std::uint64_t offset = 14 + (bits.empty() ? headerSize + tableBytes : header.size());
-  const std::uint64_t total = 14 + std::uint64_t{header.size()} + bits.size();
-  if (offset > total || total > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  std::vector<std::uint8_t> file;
-  file.reserve(static_cast<std::size_t>(total));
-  auto put32 = [&file](std::uint64_t v) {
-    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  file.push_back('B');
-  file.push_back('M');
-  put32(total);
-  put32(0);
-  put32(offset);
-  file.insert(file.end(), header.begin(), header.end());
-  file.insert(file.end(), bits.begin(), bits.end());
-  return file;
-}
-
-std::int32_t DibHeight(std::span<const std::uint8_t> header) {
-  Reader r(header);
-  const std::uint32_t size = r.U32();
-  if (size == 12) {
-    r.Skip(2);
-    return r.I16();
-  }
-  r.Skip(4);
-  return r.I32();
-}
 
 // Internal, so all open.
 struct Parser {
