@@ -4,9 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "vcl/BmpReader.h"
-#include "vcl/Exception.h"
-#include "vcl/preview/DibAsBmp.h"
+#include "vcl/preview/MetafilePlayer.h"
 #include "vcl/preview/MetafileReader.h"
 #include "vcl/preview/Utf16ToCp932.h"
 
@@ -14,43 +12,17 @@ namespace vcl {
 
 namespace {
 
-using metafile::BmpFileFromDib;
-using metafile::DibHeight;
+using metafile::BrushFrom;
+using metafile::ColorRef;
+using metafile::MetafileObject;
+using metafile::PenFrom;
 using metafile::Reader;
+using metafile::StockObject;
 using metafile::Utf16ToCp932;
 
-MetafileColor ColorRef(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
-          static_cast<std::uint8_t>((v >> 16) & 0xFF)};
-}
-
-// What a pen, brush or font slot of the object table holds.
-struct MetafileObject {
-  enum class Type : std::uint8_t { kEmpty, kPen, kBrush, kFont, kOther };
-  Type type = Type::kEmpty;
-  MetafilePen pen{};
-  MetafileBrush brush{};
-  MetafileFont font{};
-};
-
-// The device context's state as SaveDC keeps it.
-struct DcState {
-  MetafilePen pen{};
-  MetafileBrush brush{};
-  MetafileFont font{};
-  MetafileColor textColor{};
-  std::uint32_t textAlign = 0;
-  bool windingFill = false;
-  MetafileMapping mapping{};
-  MetafilePoint current{};
-};
-
-constexpr std::size_t kMaxSaveDepth = 1024;
-
 // Internal, so all open.
-struct Parser {
-  Parser(const MetafileLimits& limits, MetafileDrawing& drawing)
-      : limits_(limits), drawing_(drawing) {}
+struct Parser : metafile::Player {
+  using Player::Player;
 
   bool ParseWmf(std::span<const std::uint8_t> bytes);
   bool ParseEmf(std::span<const std::uint8_t> bytes);
@@ -58,101 +30,8 @@ struct Parser {
   bool WmfRecord(std::uint16_t function, Reader& r);
   bool EmfRecord(std::uint32_t type, std::span<const std::uint8_t> record, Reader& r);
 
-  MetafileCommand& Add(MetafileCommandKind kind) {
-    MetafileCommand& c = drawing_.commands.emplace_back();
-    c.kind = kind;
-    c.pen = state_.pen;
-    c.brush = state_.brush;
-    c.font = state_.font;
-    c.textColor = state_.textColor;
-    c.textAlign = state_.textAlign;
-    c.windingFill = state_.windingFill;
-    c.mapping = state_.mapping;
-    if (!windowAtFirstDraw_ && windowSet_) windowAtFirstDraw_ = state_.mapping;
-    return c;
-  }
-  bool Room() const { return drawing_.commands.size() < limits_.maxCommands; }
-
-  void SetMapMode(std::uint32_t mode);
-  void SaveDc();
-  void RestoreDc(std::int32_t which);
-  bool AddBitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,
-                 MetafileRect dest, std::int32_t xSrc, std::int32_t ySrc, std::int32_t srcWidth,
-                 std::int32_t srcHeight);
-  void AddPoly(MetafileCommandKind kind, std::vector<MetafilePoint> points,
-               std::vector<std::uint32_t> sizes);
-
-  std::optional<MetafileMapping> windowAtFirstDraw_;
-  const MetafileLimits& limits_;
-  MetafileDrawing& drawing_;
-  DcState state_{};
-  std::vector<DcState> saved_;
-  std::vector<MetafileObject> objects_;
-  bool windowSet_ = false;
-  bool viewportSet_ = false;
-  std::size_t bitmapBytesLeft_ = 0;
   Utf16ToCp932 utf16_;
 };
-
-void Parser::SetMapMode(std::uint32_t mode) {
-  if (mode < 1 || mode > 8) return;
-  MetafileMapping& m = state_.mapping;
-  m.mode = static_cast<MetafileMapMode>(mode);
-}
-
-void Parser::SaveDc() {
-  if (saved_.size() < kMaxSaveDepth) saved_.push_back(state_);
-}
-
-void Parser::RestoreDc(std::int32_t which) {
-  // Negative: that many levels back; positive: the level of that number (1 is the first
-  // save).
-  std::size_t level = 0;
-  if (which < 0) {
-    const std::size_t back = static_cast<std::size_t>(-static_cast<std::int64_t>(which));
-    if (back > saved_.size()) return;
-    level = saved_.size() - back;
-  } else if (which > 0) {
-    if (static_cast<std::size_t>(which) > saved_.size()) return;
-    level = static_cast<std::size_t>(which) - 1;
-  } else {
-    return;
-  }
-  state_ = saved_[level];
-  saved_.resize(level);
-}
-
-void Parser::AddPoly(MetafileCommandKind kind, std::vector<MetafilePoint> points,
-                     std::vector<std::uint32_t> sizes) {
-  MetafileCommand& c = Add(kind);
-  c.points = std::move(points);
-  c.figureSizes = std::move(sizes);
-}
-
-bool Parser::AddBitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,
-                       MetafileRect dest, std::int32_t xSrc, std::int32_t ySrc,
-                       std::int32_t srcWidth, std::int32_t srcHeight) {
-  auto file = BmpFileFromDib(header, bits);
-  if (!file) return true;  // left out
-  TBitmap bitmap;
-  try {
-    bitmap = ReadBmp(*file, bitmapBytesLeft_);
-  } catch (const Exception&) {
-    return true;  // left out
-  }
-  if (bitmap.Empty()) return true;
-  const std::size_t used = bitmap.RowStride() * static_cast<std::size_t>(bitmap.Height());
-  bitmapBytesLeft_ -= std::min(used, bitmapBytesLeft_);
-  // The source y of a bottom-up DIB counts from its bottom row.
-  std::int64_t top = ySrc;
-  if (DibHeight(header) > 0) top = std::int64_t{bitmap.Height()} - ySrc - srcHeight;
-  MetafileCommand& c = Add(MetafileCommandKind::kBitmap);
-  c.rect = dest;
-  c.source = {xSrc, static_cast<std::int32_t>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)),
-              srcWidth, srcHeight};
-  c.bitmap = std::move(bitmap);
-  return true;
-}
 
 // ---- WMF ----
 
@@ -190,16 +69,6 @@ constexpr std::uint16_t kCreatePatternBrush = 0x01F9;
 constexpr std::uint16_t kDibCreatePatternBrush = 0x0142;
 constexpr std::uint16_t kCreateRegion = 0x06FF;
 }  // namespace wmf
-
-MetafilePen PenFrom(std::uint32_t style, std::int32_t width, std::uint32_t color) {
-  return {(style & 0x0F) != 5, ColorRef(color), std::max(width, 0)};
-}
-
-MetafileBrush BrushFrom(std::uint32_t style, std::uint32_t color) {
-  if (style == 1) return {false, {}};                            // BS_NULL
-  if (style == 0 || style == 2) return {true, ColorRef(color)};  // solid, hatched
-  return {true, {128, 128, 128}};                                // pattern brushes show as grey
-}
 
 bool Parser::WmfRecord(std::uint16_t function, Reader& r) {
   using namespace wmf;
@@ -521,58 +390,6 @@ constexpr std::uint32_t kCreateDibPatternBrushPt = 94;
 constexpr std::uint32_t kExtCreatePen = 95;
 constexpr std::uint32_t kCreatePalette = 49;
 }  // namespace emf
-
-// A stock object (GetStockObject number) as a table entry; kEmpty for an unknown one.
-MetafileObject StockObject(std::uint32_t n) {
-  MetafileObject o;
-  auto brush = [&o](bool visible, std::uint8_t grey) {
-    o.type = MetafileObject::Type::kBrush;
-    o.brush = {visible, {grey, grey, grey}};
-  };
-  auto pen = [&o](bool visible, std::uint8_t grey) {
-    o.type = MetafileObject::Type::kPen;
-    o.pen = {visible, {grey, grey, grey}, 0};
-  };
-  switch (n) {
-    case 0:
-      brush(true, 255);
-      break;  // WHITE_BRUSH
-    case 1:
-      brush(true, 192);
-      break;  // LTGRAY_BRUSH
-    case 2:
-      brush(true, 128);
-      break;  // GRAY_BRUSH
-    case 3:
-      brush(true, 64);
-      break;  // DKGRAY_BRUSH
-    case 4:
-      brush(true, 0);
-      break;  // BLACK_BRUSH
-    case 5:
-      brush(false, 0);
-      break;  // NULL_BRUSH
-    case 6:
-      pen(true, 255);
-      break;  // WHITE_PEN
-    case 7:
-      pen(true, 0);
-      break;  // BLACK_PEN
-    case 8:
-      pen(false, 0);
-      break;  // NULL_PEN
-    case 18:
-      brush(true, 255);
-      break;  // DC_BRUSH
-    case 19:
-      pen(true, 0);
-      break;  // DC_PEN
-    default:
-      if (n >= 10 && n <= 17) o.type = MetafileObject::Type::kFont;  // stock fonts
-      break;
-  }
-  return o;
-}
 
 bool Parser::EmfRecord(std::uint32_t type, std::span<const std::uint8_t> record, Reader& r) {
   using namespace emf;
@@ -913,7 +730,6 @@ std::optional<MetafileDrawing> ParseMetafile(std::span<const std::uint8_t> bytes
                                              const MetafileLimits& limits) {
   MetafileDrawing drawing;
   Parser parser(limits, drawing);
-  parser.bitmapBytesLeft_ = limits.maxBitmapPixelBytes;
   const bool emf = bytes.size() >= 44 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0 &&
                    bytes[3] == 0 && bytes[40] == ' ' && bytes[41] == 'E' && bytes[42] == 'M' &&
                    bytes[43] == 'F';
