@@ -52,11 +52,62 @@ void Player::RestoreDc(std::int32_t which) {
   saved_.resize(level);
 }
 
+bool Player::DcStateRecord(const DcRecordNumbers& numbers, std::uint32_t record, Reader& r) {
+  const bool wide = numbers.wideValues;
+  if (record == numbers.saveDc) {
+    SaveDc();
+    return true;
+  }
+  if (record == numbers.restoreDc) {
+    RestoreDc(wide ? r.I32() : r.I16());
+  } else if (record == numbers.setMapMode) {
+    SetMapMode(wide ? r.U32() : r.U16());
+  } else if (record == numbers.setPolyFillMode) {
+    state_.windingFill = (wide ? r.U32() : r.U16()) == 2;
+  } else if (record == numbers.setTextAlign) {
+    state_.textAlign = wide ? r.U32() : r.U16();
+  } else if (record == numbers.setTextColor) {
+    state_.textColor = ColorRef(r.U32());
+  }
+  return r.Good();
+}
+
+void Player::Select(const MetafileObject& object) {
+  if (object.type == MetafileObject::Type::kPen) {
+    state_.pen = object.pen;
+  } else if (object.type == MetafileObject::Type::kBrush) {
+    state_.brush = object.brush;
+  } else if (object.type == MetafileObject::Type::kFont) {
+    state_.font = object.font;
+  }
+}
+
+bool Player::SelectOrDelete(MetafileObject& slot, bool deleting) {
+  if (slot.type == MetafileObject::Type::kEmpty) return false;
+  if (deleting) {
+    slot = {};
+  } else {
+    Select(slot);
+  }
+  return true;
+}
+
+void Player::LineTo(MetafilePoint p) {
+  AddPoly(MetafileCommandKind::kPolyline, {state_.current, p}, {2});
+  state_.current = p;
+}
+
 void Player::AddPoly(MetafileCommandKind kind, std::vector<MetafilePoint> points,
                      std::vector<std::uint32_t> sizes) {
   MetafileCommand& c = Add(kind);
   c.points = std::move(points);
   c.figureSizes = std::move(sizes);
+}
+
+void Player::AddText(MetafilePoint at, std::string text) {
+  MetafileCommand& c = Add(MetafileCommandKind::kText);
+  c.points = {at};
+  c.text = std::move(text);
 }
 
 bool Player::AddBitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,

@@ -13,6 +13,7 @@
 
 #include "vcl/preview/Metafile.h"
 #include "vcl/preview/MetafileObject.h"
+#include "vcl/preview/MetafileReader.h"
 
 namespace vcl::metafile {
 
@@ -33,6 +34,19 @@ struct Player {
   // SaveDC beyond this depth keeps nothing.
   static constexpr std::size_t kMaxSaveDepth = 1024;
 
+  // The numbers one format gives the records that save or restore the device context or set
+  // one value of it, which both formats have, and the width of their values: 16 bits in a
+  // WMF, 32 in an EMF (RestoreDC's signed); SetTextColor's COLORREF is 32 bits in both.
+  struct DcRecordNumbers {
+    std::uint32_t saveDc;
+    std::uint32_t restoreDc;
+    std::uint32_t setMapMode;
+    std::uint32_t setPolyFillMode;
+    std::uint32_t setTextAlign;
+    std::uint32_t setTextColor;
+    bool wideValues;
+  };
+
   // The commands go to drawing; all bitmaps together may take limits.maxBitmapPixelBytes.
   Player(const MetafileLimits& limits, MetafileDrawing& drawing)
       : limits_(limits), drawing_(drawing), bitmapBytesLeft_(limits.maxBitmapPixelBytes) {}
@@ -48,9 +62,18 @@ struct Player {
   void SaveDc();
   // A level that was never saved changes nothing.
   void RestoreDc(std::int32_t which);
+  // One of the records DcRecordNumbers names, its value read from r; false when r is short.
+  bool DcStateRecord(const DcRecordNumbers& numbers, std::uint32_t record, Reader& r);
+  // A pen, brush or font becomes the selected one; any other object changes nothing.
+  void Select(const MetafileObject& object);
+  // SelectObject or DeleteObject of a table slot; false when the slot is empty.
+  bool SelectOrDelete(MetafileObject& slot, bool deleting);
 
+  // A line from the current position to p, which becomes the current position.
+  void LineTo(MetafilePoint p);
   void AddPoly(MetafileCommandKind kind, std::vector<MetafilePoint> points,
                std::vector<std::uint32_t> sizes);
+  void AddText(MetafilePoint at, std::string text);
   // Always true: a DIB the BMP reader refuses, or one beyond the bitmap byte budget, is left
   // out.
   bool AddBitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,
