@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -166,9 +167,10 @@ bool ExtTextOutRecord(Player& player, Reader& r) {
   return true;
 }
 
-// StretchDIB, DIBStretchBlt, DIBBitBlt: the fields backwards, then the DIB in one block
-// to the record's end. DIBBitBlt draws its source at the destination's size; a blit
-// without a DIB draws nothing.
+// StretchDIB, DIBStretchBlt, DIBBitBlt: the raster operation, StretchDIB's colour usage,
+// the source's and the destination's fields last to first, then the DIB in one block to the
+// record's end. DIBBitBlt has no source size: it is the destination's. A blit without a
+// DIB draws nothing.
 bool BitmapRecord(Player& player, std::uint16_t function, Reader& r) {
   r.Skip(4);                               // raster operation
   if (function == kStretchDib) r.Skip(2);  // colour usage
