@@ -13,9 +13,9 @@
 //
 // Every read is checked against the bytes left. A record whose size is below the least a
 // record takes or beyond the end of the file, a record too short for what it holds, an
-// object index outside the table or naming an empty slot, a full object table, too deep
-// a SaveDC or too many commands make the file broken: the parse fails. A bitmap the BMP
-// reader refuses is left out, the rest is drawn.
+// object index outside the table or naming an empty slot, a full object table or too many
+// commands make the file broken: the parse fails. A SaveDC beyond 1,024 saved levels keeps
+// nothing, and a bitmap the BMP reader refuses is left out; the rest is drawn.
 #pragma once
 
 #include <cstddef>
