@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "BarDrag.h"
 #include "app/TForm_Veldrin.h"
 #include "vcl/qt/TApplication.h"
 #include "vcl/qt/TDock97.h"
@@ -23,34 +24,11 @@
 using vcl::TDockableBar;
 using State = vcl::TDockableBar::TState;
 
-namespace {
-
-// On a docked bar's grip; on a floating bar's caption, clear of its close box.
-QPoint Grip(const TDockableBar* bar) { return QPoint(5, bar->height() / 2); }
-QPoint Caption(const TDockableBar* bar) { return bar->CaptionRect().topLeft() + QPoint(10, 6); }
-
-// Presses the left button at `from` (in the bar), moves the mouse in two steps to `to`
-// (global) and, unless `release` is false, releases it there with `modifiers` held.
-void Drag(TDockableBar* bar, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {},
-          bool release = true) {
-  const QPoint start = bar->mapToGlobal(from);
-  QTest::mousePress(bar, Qt::LeftButton, {}, from);
-  QTest::mouseMove(bar, bar->mapFromGlobal((start + to) / 2));
-  QTest::mouseMove(bar, bar->mapFromGlobal(to));
-  if (release) QTest::mouseRelease(bar, Qt::LeftButton, modifiers, bar->mapFromGlobal(to));
-}
-
-// Drags a docked bar by its grip so that it floats with its top left at topLeft (global).
-void DragOff(TDockableBar* bar, QPoint topLeft) { Drag(bar, Grip(bar), topLeft + Grip(bar)); }
-
-// Drags a floating bar by its caption so that the outline's top left lies at `at` in the
-// dock's coordinates.
-void DragOnto(TDockableBar* bar, const vcl::TDock97* dock, QPoint at,
-              Qt::KeyboardModifiers modifiers = {}) {
-  Drag(bar, Caption(bar), dock->mapToGlobal(at) + Caption(bar), modifiers);
-}
-
-}  // namespace
+using testing_support::Caption;
+using testing_support::Drag;
+using testing_support::DragOff;
+using testing_support::DragOnto;
+using testing_support::Grip;
 
 class FloatingBarTest : public QObject {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BarDrag.h"
 #include "ModalWindow.h"
 #include "app/TForm_Veldrin.h"
 #include "support/BmpBuilder.h"
@@ -31,25 +32,10 @@ namespace {
 
 constexpr qreal kRatio = 2.0;
 
-// On a docked bar's grip; on a floating bar's caption, clear of its close box.
-QPoint Grip(const TDockableBar* bar) { return QPoint(5, bar->height() / 2); }
-QPoint Caption(const TDockableBar* bar) { return bar->CaptionRect().topLeft() + QPoint(10, 6); }
-
-// Presses the left button at `from` (in the bar), moves in two steps to `to` (global) and
-// releases it there.
-void Drag(TDockableBar* bar, QPoint from, QPoint to) {
-  const QPoint start = bar->mapToGlobal(from);
-  QTest::mousePress(bar, Qt::LeftButton, {}, from);
-  QTest::mouseMove(bar, bar->mapFromGlobal((start + to) / 2));
-  QTest::mouseMove(bar, bar->mapFromGlobal(to));
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(to));
-}
-
-// Drags a floating bar by its caption so that its outline's top left lies at `at` in the
-// dock's coordinates.
-void DragOnto(TDockableBar* bar, const vcl::TDock97* dock, QPoint at) {
-  Drag(bar, Caption(bar), dock->mapToGlobal(at) + Caption(bar));
-}
+using testing_support::Caption;
+using testing_support::DragOff;
+using testing_support::DragOnto;
+using testing_support::Grip;
 
 // A height map 3 wide and 8 high, black and white as a checkerboard, its top left white: a
 // map pixel smeared into its neighbours, or a block put half a pixel aside, shows.
@@ -269,7 +255,7 @@ class HighDpiTest : public QObject {
     QCOMPARE(f.UpDock->BarPosition(bar), position);
 
     // Dragged off by its grip, and back by its caption.
-    Drag(bar, Grip(bar), dockAt + QPoint(660, 300) + Grip(bar));
+    DragOff(bar, dockAt + QPoint(660, 300));
     QCOMPARE(bar->State(), State::Floating);
     QCOMPARE(bar->geometry(), QRect(dockAt + QPoint(660, 300), floatingSize));
     DragOnto(bar, f.UpDock, backAt);
