@@ -77,36 +77,35 @@ bool PlainWmfArea(MetafileDrawing& drawing,
                        drawing.sourceBottom);
 }
 
+// The scale of one axis: for the fixed modes the unit's size in device units (negated for
+// y, which runs up); for MM_ANISOTROPIC the viewport extent over the window extent; for
+// MM_ISOTROPIC the same, but the smaller of the two axes' scales in size, with this axis'
+// sign; 1 for MM_TEXT. A window extent of 0 counts as 1.
+double AxisScale(MetafileMapMode mode, double deviceUnitsPerMm, double fixedSign,
+                 std::int32_t windowExt, std::int32_t viewportExt, std::int32_t otherWindowExt,
+                 std::int32_t otherViewportExt) {
+  const double unitMm[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
+  const auto index = static_cast<std::size_t>(mode);
+  if (index >= 2 && index <= 6) return fixedSign * unitMm[index] * deviceUnitsPerMm;
+  if (mode != MetafileMapMode::kAnisotropic && mode != MetafileMapMode::kIsotropic) return 1;
+  const double scale = viewportExt / (windowExt != 0 ? double(windowExt) : 1.0);
+  if (mode == MetafileMapMode::kIsotropic) {
+    const double other = otherViewportExt / (otherWindowExt != 0 ? double(otherWindowExt) : 1.0);
+    return std::abs(scale) <= std::abs(other) ? scale : std::copysign(std::abs(other), scale);
+  }
+  return scale;
+}
+
 }  // namespace
 
 double MappingScaleX(const MetafileMapping& m) {
-  const double unitMm[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
-  const auto mode = static_cast<std::size_t>(m.mode);
-  if (mode >= 2 && mode <= 6) return unitMm[mode] * m.deviceUnitsPerMmX;
-  if (m.mode != MetafileMapMode::kAnisotropic && m.mode != MetafileMapMode::kIsotropic) return 1;
-  const double wx = m.windowExt.x != 0 ? m.windowExt.x : 1;
-  const double sx = m.viewportExt.x / wx;
-  if (m.mode == MetafileMapMode::kIsotropic) {
-    const double wy = m.windowExt.y != 0 ? m.windowExt.y : 1;
-    const double sy = m.viewportExt.y / wy;
-    return std::abs(sx) <= std::abs(sy) ? sx : std::copysign(std::abs(sy), sx);
-  }
-  return sx;
+  return AxisScale(m.mode, m.deviceUnitsPerMmX, 1, m.windowExt.x, m.viewportExt.x, m.windowExt.y,
+                   m.viewportExt.y);
 }
 
 double MappingScaleY(const MetafileMapping& m) {
-  const double unitMm[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
-  const auto mode = static_cast<std::size_t>(m.mode);
-  if (mode >= 2 && mode <= 6) return -unitMm[mode] * m.deviceUnitsPerMmY;
-  if (m.mode != MetafileMapMode::kAnisotropic && m.mode != MetafileMapMode::kIsotropic) return 1;
-  const double wy = m.windowExt.y != 0 ? m.windowExt.y : 1;
-  const double sy = m.viewportExt.y / wy;
-  if (m.mode == MetafileMapMode::kIsotropic) {
-    const double wx = m.windowExt.x != 0 ? m.windowExt.x : 1;
-    const double sx = m.viewportExt.x / wx;
-    return std::abs(sy) <= std::abs(sx) ? sy : std::copysign(std::abs(sx), sy);
-  }
-  return sy;
+  return AxisScale(m.mode, m.deviceUnitsPerMmY, -1, m.windowExt.y, m.viewportExt.y, m.windowExt.x,
+                   m.viewportExt.x);
 }
 
 MetafileDevicePoint MapToDevice(const MetafileMapping& m, double x, double y) {

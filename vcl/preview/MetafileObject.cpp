@@ -19,53 +19,47 @@ MetafileBrush BrushFrom(std::uint32_t style, std::uint32_t color) {
   return {true, {128, 128, 128}};                                // pattern brushes show as grey
 }
 
+namespace {
+
+// The stock pens and brushes: all grey, each drawing or not.
+struct StockPenOrBrush {
+  std::uint32_t number;
+  MetafileObject::Type type;
+  bool visible;
+  std::uint8_t grey;
+};
+constexpr StockPenOrBrush kStockPensAndBrushes[] = {
+    {0, MetafileObject::Type::kBrush, true, 255},   // WHITE_BRUSH
+    {1, MetafileObject::Type::kBrush, true, 192},   // LTGRAY_BRUSH
+    {2, MetafileObject::Type::kBrush, true, 128},   // GRAY_BRUSH
+    {3, MetafileObject::Type::kBrush, true, 64},    // DKGRAY_BRUSH
+    {4, MetafileObject::Type::kBrush, true, 0},     // BLACK_BRUSH
+    {5, MetafileObject::Type::kBrush, false, 0},    // NULL_BRUSH
+    {6, MetafileObject::Type::kPen, true, 255},     // WHITE_PEN
+    {7, MetafileObject::Type::kPen, true, 0},       // BLACK_PEN
+    {8, MetafileObject::Type::kPen, false, 0},      // NULL_PEN
+    {18, MetafileObject::Type::kBrush, true, 255},  // DC_BRUSH
+    {19, MetafileObject::Type::kPen, true, 0},      // DC_PEN
+};
+
+}  // namespace
+
 MetafileObject StockObject(std::uint32_t n) {
   MetafileObject o;
-  auto brush = [&o](bool visible, std::uint8_t grey) {
-    o.type = MetafileObject::Type::kBrush;
-    o.brush = {visible, {grey, grey, grey}};
-  };
-  auto pen = [&o](bool visible, std::uint8_t grey) {
-    o.type = MetafileObject::Type::kPen;
-    o.pen = {visible, {grey, grey, grey}, 0};
-  };
-  switch (n) {
-    case 0:
-      brush(true, 255);
-      break;  // WHITE_BRUSH
-    case 1:
-      brush(true, 192);
-      break;  // LTGRAY_BRUSH
-    case 2:
-      brush(true, 128);
-      break;  // GRAY_BRUSH
-    case 3:
-      brush(true, 64);
-      break;  // DKGRAY_BRUSH
-    case 4:
-      brush(true, 0);
-      break;  // BLACK_BRUSH
-    case 5:
-      brush(false, 0);
-      break;  // NULL_BRUSH
-    case 6:
-      pen(true, 255);
-      break;  // WHITE_PEN
-    case 7:
-      pen(true, 0);
-      break;  // BLACK_PEN
-    case 8:
-      pen(false, 0);
-      break;  // NULL_PEN
-    case 18:
-      brush(true, 255);
-      break;  // DC_BRUSH
-    case 19:
-      pen(true, 0);
-      break;  // DC_PEN
-    default:
-      if (n >= 10 && n <= 17) o.type = MetafileObject::Type::kFont;  // stock fonts
-      break;
+  if (n >= 10 && n <= 17) {  // the stock fonts: the default font
+    o.type = MetafileObject::Type::kFont;
+    return o;
+  }
+  for (const StockPenOrBrush& stock : kStockPensAndBrushes) {
+    if (stock.number != n) continue;
+    const MetafileColor grey{stock.grey, stock.grey, stock.grey};
+    o.type = stock.type;
+    if (stock.type == MetafileObject::Type::kBrush) {
+      o.brush = {stock.visible, grey};
+    } else {
+      o.pen = {stock.visible, grey, 0};
+    }
+    break;
   }
   return o;
 }
