@@ -345,7 +345,7 @@ void BM_PlainReadFile(benchmark::State& state) {
   const FaultCount faults(state);
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    struct stat info = {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
       if (fd >= 0) ::close(fd);
       state.SkipWithError("cannot open the text file");

@@ -36,7 +36,7 @@ struct Layout {
   std::int32_t height = 0;  // negative for top-down rows
   std::uint32_t bitCount = 24;
   std::uint32_t compression = kRgb;
-  std::vector<std::uint32_t> palette;  // 0xRRGGBB
+  std::vector<std::uint32_t> palette = {};  // 0xRRGGBB
   std::uint32_t colorsUsed = 0;
   std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
 };

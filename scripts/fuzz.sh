@@ -6,7 +6,7 @@
 #     scripts/fuzz.sh [SECONDS [bmp|metafile]]
 #
 # Builds build-fuzz/ with clang. The BMP reader's seeds are the BMP Suite files
-# (../shared/bmpsuite) and a few hand-made ones; the metafile parser's are hand-made WMF and
+# (tests/data/bmpsuite) and a few hand-made ones; the metafile parser's are hand-made WMF and
 # EMF files. Exits non-zero when the fuzzer finds a crash, a hang, a leak or too much
 # memory, and says where the input is.
 set -euo pipefail
@@ -34,12 +34,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/seeds" "$work/corpus"
 dict=()
 if [ "$target" = bmp ]; then
-  suite="$VELDRIN_ROOT/../shared/bmpsuite"
-  for f in "$suite"/*/*.bmp; do
-    [ -f "$f" ] || continue
+  for f in tests/data/bmpsuite/*/*.bmp; do
     cp "$f" "$work/seeds/suite-$(basename "$(dirname "$f")")-$(basename "$f")"
   done
-  [ -d "$suite" ] || echo "note: no BMP Suite at $suite; fuzzing from the hand-made seeds only"
   dict=(-dict=fuzz/bmp.dict)
   artifacts="$VELDRIN_ROOT/$dir/artifacts"
   log="$VELDRIN_ROOT/$dir/fuzz.log"

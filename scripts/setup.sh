@@ -8,7 +8,7 @@ VELDRIN_PACKAGES=(
   cmake ninja-build g++
   libgtest-dev libbenchmark-dev
   clang-format
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
   xvfb xdotool xclip openbox x11-utils
   desktop-file-utils appstream dpkg-dev file

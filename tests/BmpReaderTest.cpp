@@ -310,6 +310,27 @@ INSTANTIATE_TEST_SUITE_P(
                  512u << 20 | 32768u << 4 | 15u, 0x8080FF}),
     [](const testing::TestParamInfo<MaskCase>& p) { return std::string(p.param.name); });
 
+// A V5 header may name a colour profile stored after the pixels; the map takes the colours
+// as stored, and the profile's bytes are neither pixels nor a reason to fail.
+TEST(ReadBmp, EmbeddedColourProfileIsIgnored) {
+  BmpParts parts = Rgb24(2, 1, B("\x01\x02\x03\x04\x05\x06\0\0"));
+  parts.headerSize = 124;
+  std::string file = MakeBmp(parts);
+  const std::string profile(300, '\xA5');
+  const auto put32 = [&file](std::size_t at, std::uint32_t v) {
+    for (std::size_t k = 0; k < 4; ++k) file[at + k] = static_cast<char>(v >> 8 * k);
+  };
+  // V5 fields, at their offsets in the file: the colour space 'MBED' (an embedded profile),
+  // and the profile's place, counted from the start of the header, and size.
+  const auto profileAt = static_cast<std::uint32_t>(file.size() - 14);
+  put32(14 + 56, 0x4D424544);
+  put32(14 + 112, profileAt);
+  put32(14 + 116, static_cast<std::uint32_t>(profile.size()));
+  file += profile;
+  put32(2, static_cast<std::uint32_t>(file.size()));
+  EXPECT_EQ(Colors(Read(file)), (std::vector<std::uint32_t>{0x030201, 0x060504}));
+}
+
 const std::vector<std::uint32_t> kRlePalette = {0x000001, 0x0000AA, 0x0000BB, 0x0000CC};
 
 TEST(ReadBmp, Rle8RunsAbsoluteRunsLineEndsAndDeltas) {

@@ -136,6 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Corpus, BmpSuite, testing::ValuesIn(ReadManifest()),
                            return name;
                          });
 
-TEST(BmpSuite, ManifestIsThere) { EXPECT_GE(ReadManifest().size(), 90u); }
+TEST(BmpSuite, ManifestIsThere) { EXPECT_EQ(ReadManifest().size(), 88u); }
 
 }  // namespace

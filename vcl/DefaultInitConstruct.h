@@ -4,13 +4,14 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace vcl {
 
 struct DefaultInitConstruct {
   template <class U>
-  void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U)) {
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
     ::new (static_cast<void*>(p)) U;
   }
   template <class U, class... Args>

@@ -34,7 +34,7 @@ std::string FullPath(const std::string& path) {
 // yet then fails to read instead of waiting.
 InputFile::InputFile(const std::string& path)
     : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-  struct stat info {};
+  struct stat info = {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd_ >= 0) ::close(fd_);
     throw Exception::FOpenError(FullPath(path));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "WaitFor.h"
 #include "vcl/qt/TDock97.h"
 #include "vcl/qt/TToolWindow97.h"
 #include "vcl/qt/TToolbar97.h"
@@ -319,7 +320,7 @@ class DockTest : public QObject {
     QCOMPARE(toolbar->geometry(), QRect(0, 0, 109, 28));
 
     window.resize(500, 461);
-    QTRY_COMPARE(dock->width(), 500);
+    WAIT_COMPARE(dock->width(), 500);
     QCOMPARE(dock->height(), 268);
     QCOMPARE(dock->BarVisibleWidth(pane2), 180);
     // The window can be narrower than the bars.
@@ -327,7 +328,7 @@ class DockTest : public QObject {
     QCOMPARE(dock->sizeHint(), QSize(640, 268));
 
     dock->RemoveBar(toolbar);
-    QTRY_COMPARE(below->geometry(), QRect(0, 240, 500, 461 - 240));
+    WAIT_COMPARE(below->geometry(), QRect(0, 240, 500, 461 - 240));
   }
 
   void FrameAndGrip_data() {
@@ -481,7 +482,7 @@ class DockTest : public QObject {
     QVERIFY(button->shortcut().isEmpty());
     // The same key on a Qt button clicks it: the keys do reach the window's shortcuts.
     QTest::keyClick(&p.window, Qt::Key_O, Qt::AltModifier);
-    QTRY_COMPARE(controlClicks.count(), 1);
+    WAIT_COMPARE(controlClicks.count(), 1);
     QTest::keyClick(&p.window, Qt::Key_L, Qt::AltModifier);
     QTest::qWait(300);
     QCOMPARE(clicks.count(), 0);

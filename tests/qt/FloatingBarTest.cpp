@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "BarDrag.h"
+#include "WaitFor.h"
 #include "app/TForm_Veldrin.h"
 #include "vcl/qt/TApplication.h"
 #include "vcl/qt/TDock97.h"
@@ -68,7 +69,7 @@ class FloatingBarTest : public QObject {
       QCOMPARE(pane->Client()->geometry(), QRect(3, 16, 307, 236));
     }
     QCOMPARE(f.UpDock->height(), 28);
-    QTRY_COMPARE(f.ScrollBox3->geometry(), QRect(0, 28, 642, 193 + 240));
+    WAIT_COMPARE(f.ScrollBox3->geometry(), QRect(0, 28, 642, 193 + 240));
     QCOMPARE(f.Toolbar->geometry(), QRect(0, 0, 301, 28));
   }
 
@@ -404,12 +405,12 @@ class FloatingBarTest : public QObject {
     // The first pane floats: the second one, at 320, is alone in its row.
     QTest::mouseDClick(f.ToolWindow971, Qt::LeftButton, {}, Grip(f.ToolWindow971));
     f.resize(width, 461);
-    QTRY_COMPARE(f.UpDock->width(), width);
+    WAIT_COMPARE(f.UpDock->width(), width);
     QCOMPARE(f.ToolWindow972->geometry(), QRect(paneX, 28, 320, 240));
     QCOMPARE(f.UpDock->BarVisibleWidth(f.ToolWindow972), paneVisible);
     QCOMPARE(f.UpDock->BarVisibleWidth(f.Toolbar), toolbarVisible);
     f.resize(642, 461);
-    QTRY_COMPARE(f.UpDock->width(), 642);
+    WAIT_COMPARE(f.UpDock->width(), 642);
     QCOMPARE(f.ToolWindow972->geometry(), QRect(320, 28, 320, 240));
     QCOMPARE(f.UpDock->BarPosition(f.ToolWindow972), 320);
   }
@@ -466,7 +467,7 @@ class FloatingBarTest : public QObject {
     DragOff(f.ToolWindow971, dockAt + QPoint(700, 320));
     // The user works in the first pane: it holds the keyboard.
     f.ToolWindow971->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), f.ToolWindow971);
+    WAIT_COMPARE(QApplication::activeWindow(), f.ToolWindow971);
 
     if (how == 0) DragOnto(f.ToolWindow971, f.UpDock, QPoint(0, 28));
     if (how == 1) QTest::mouseDClick(f.ToolWindow971, Qt::LeftButton, {}, Caption(f.ToolWindow971));
@@ -476,7 +477,7 @@ class FloatingBarTest : public QObject {
     QCOMPARE(f.ToolWindow971->State(), how == 2 ? State::Closed : State::Docked);
     // Its window gone, the main window has the keyboard: the application stays active, and
     // the desktop has no cause to take it for inactive and hide the other pane.
-    QTRY_COMPARE(QApplication::activeWindow(), &f);
+    WAIT_COMPARE(QApplication::activeWindow(), &f);
     QVERIFY(f.ToolWindow972->isVisible());
   }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ModalWindow.h"
+#include "WaitFor.h"
 #include "app/TForm_Veldrin.h"
 #include "support/BmpBuilder.h"
 #include "support/Cp932Text.h"
@@ -165,7 +166,7 @@ class FormTest : public QObject {
     CaptureError(shown);
     ChooseFile(Temp("icon.ico", std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14)));
     QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
-    QTRY_COMPARE(shown.boxes, 2);
+    WAIT_COMPARE(shown.boxes, 2);
     QCOMPARE(shown.text, QStringLiteral("ビットマップイメージが不正です."));
     QCOMPARE(f.HeightMap()->Width(), 12);
 
@@ -175,7 +176,7 @@ class FormTest : public QObject {
     ChooseFile(missing);
     f.Memo_InputText->Lines().SetTextStr("kept");
     QTest::mouseClick(f.ToolbarButton_Text, Qt::LeftButton);
-    QTRY_COMPARE(shown.boxes, 3);
+    WAIT_COMPARE(shown.boxes, 3);
     QCOMPARE(shown.text, QStringLiteral("ファイル %1 は開けません.").arg(missing));
     QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
 

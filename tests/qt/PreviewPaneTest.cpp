@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ModalWindow.h"
+#include "WaitFor.h"
 #include "support/BmpBuilder.h"
 #include "vcl/qt/TOpenPictureDialog.h"
 #include "vcl/qt/preview/PictureFile.h"
@@ -457,7 +458,7 @@ class PreviewPaneTest : public QObject {
     QCOMPARE(shown->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), Colours3x2());
 
     window->close();
-    QTRY_VERIFY(preview.PreviewWindow() == nullptr);  // closed windows go away
+    WAIT_VERIFY(preview.PreviewWindow() == nullptr);  // closed windows go away
   }
 
   void theLargerPreviewScrollsALargePicture() {

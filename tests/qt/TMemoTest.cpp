@@ -710,7 +710,9 @@ void TMemoTest::bytesChangedUnderUserEditsWin() {
 void TMemoTest::refreshAllRefreshesEveryView() {
   ShownMemo first;
   ShownMemo second;
-  { vcl::TMemo gone; }
+  {
+    vcl::TMemo gone;  // a view that has come and gone
+  }
   first.memo.Lines().SetTextStr("one");
   second.memo.Lines().Append(Sjis("二").constData());
   vcl::TMemo::RefreshAll();

@@ -35,11 +35,14 @@ std::string Utf16ToCp932::Convert(std::span<const std::uint8_t> utf16) {
 
 std::string Utf16ToCp932::One(std::span<const std::uint8_t> character) {
   if (cd_ == kNone) return "?";
+  // One character is two bytes, or four for a surrogate pair; the bound is kept here too,
+  // where the compiler can see it.
   char in[4] = {};
-  std::copy(character.begin(), character.end(), in);
+  const std::size_t inBytes = std::min(character.size(), sizeof in);
+  std::copy_n(character.begin(), inBytes, in);
   char outBuf[16];
   char* inPtr = in;
-  std::size_t inLeft = character.size();
+  std::size_t inLeft = inBytes;
   char* outPtr = outBuf;
   std::size_t outLeft = sizeof outBuf;
   iconv(cd_, nullptr, nullptr, nullptr, nullptr);
