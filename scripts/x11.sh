@@ -21,6 +21,12 @@ x11_start() {
     return 1
   fi
   export DISPLAY=":$n"
+  # This X server comes without a D-Bus session bus, so no desktop portal can answer here.
+  # Qt 6.8's X11 platform still asks the portal for its version at start, and the watcher of
+  # that call, left unanswered, is never freed: LeakSanitizer reports it (344 bytes in 4
+  # blocks, allocated under QGenericUnixServices::QGenericUnixServices) whenever a program
+  # ends. Qt's switch for its portal use leaves the question unasked.
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export QT_NO_XDG_DESKTOP_PORTAL=1
   local i
   for i in $(seq 1 100); do
     if xdotool getmouselocation >/dev/null 2>&1; then
