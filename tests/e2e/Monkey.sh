@@ -292,7 +292,11 @@ act() {
       sleep 0.1
     done
     sleep 1
-    [ "$(x11_wm_state "$main")" = Normal ] || die "the main window did not come back"
+    local state
+    state="$(x11_wm_state "$main")"
+    [ "$state" = Normal ] || die "the main window did not come back (WM_STATE ${state:-none};" \
+      "$(xwininfo -id "$main" 2>&1 | awk '/Map State:/ {print "map state " $3}');" \
+      "$(xprop -id "$main" _NET_WM_STATE 2>&1))"
   else
     note "Alt+F4"
     xdotool key --clearmodifiers alt+F4
