@@ -24,12 +24,14 @@ class LeBytes {
   LeBytes& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
   LeBytes& I16(std::int32_t v) { return U16(static_cast<std::uint32_t>(v)); }
   LeBytes& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+  // Byte by byte: GCC 14 at -O3 takes a push_back right after a range insert for a write
+  // past the end (-Wstringop-overflow), wrongly.
   LeBytes& Raw(const std::string& s) {
-    bytes_.insert(bytes_.end(), s.begin(), s.end());
+    for (const char c : s) U8(static_cast<unsigned char>(c));
     return *this;
   }
   LeBytes& Raw(const MetafileBytes& b) {
-    bytes_.insert(bytes_.end(), b.begin(), b.end());
+    for (const std::uint8_t byte : b) U8(byte);
     return *this;
   }
   LeBytes& PadTo(std::size_t multiple) {
