@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace vcl::metafile {
 
@@ -39,7 +40,7 @@ std::string Utf16ToCp932::One(std::span<const std::uint8_t> character) {
   // where the compiler can see it.
   char in[4] = {};
   const std::size_t inBytes = std::min(character.size(), sizeof in);
-  std::copy_n(character.begin(), inBytes, in);
+  std::memcpy(in, character.data(), inBytes);
   char outBuf[16];
   char* inPtr = in;
   std::size_t inLeft = inBytes;
