@@ -3,7 +3,8 @@
 # toolbar floats (double-click on its grip), the main window is minimised (the floating
 # toolbar hides with it) and activated again; the main window then comes back and stays,
 # the floating toolbar with it, and the program still works through the floating toolbar's
-# buttons.
+# buttons. Last, the window manager's close (Alt+F4) on a floating pane closes it for good:
+# it stays away after the main window is minimised and restored again.
 # Usage: MinimiseEndToEnd.sh BUILD_DIR SOURCE_DIR openbox
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -68,3 +69,28 @@ expected=$(printf 'Memo_Output\n%s' "$expected_block")
 copied=$(x11_copy_output_until "$expected")
 [ "$copied" = "$expected" ] || fail "after the restore, the window did not make the 3D text"
 echo "ok: the floating toolbar's commands work after the restore"
+
+# The input pane floats (double-click on its grip, at the left of the dock's second row),
+# is activated and closed with the window manager's Alt+F4.
+known=$(x11_windows_of "$X11_APP_PID")
+x11_double_click "$X11_MAIN" 6 $((28 + 120))
+pane=$(x11_wait_new_window "$X11_APP_PID" "$known") || fail "the input pane did not float"
+sleep 0.5
+xdotool windowactivate --sync "$pane"
+sleep 0.3
+xdotool key --clearmodifiers alt+F4
+x11_wait_gone "$pane" || fail "Alt+F4 left the floating pane on the screen"
+x11_app_alive || fail "Alt+F4 on the floating pane ended the program"
+xdotool windowminimize "$X11_MAIN"
+wait_state Iconic 5 || fail "the main window was not minimised"
+sleep 0.5
+xdotool windowactivate "$X11_MAIN"
+wait_state Normal 5 || fail "activated, the main window stays $(x11_wm_state "$X11_MAIN")"
+sleep 1
+# Shown again, the pane may come back in a new X window: only the main window and the
+# toolbar may be on the screen.
+shown=$(x11_windows_of "$X11_APP_PID")
+[ "$shown" = "$known" ] || fail "the pane closed with Alt+F4 came back with the restored window"
+x11_geometry "$X11_TOOLBAR"
+[ "$MAPPED" = yes ] || fail "the floating toolbar did not come back after the pane was closed"
+echo "ok: Alt+F4 closed the floating pane for good: it stays away after a minimise and restore"

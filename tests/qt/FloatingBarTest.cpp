@@ -233,13 +233,17 @@ class FloatingBarTest : public QObject {
 
   void CloseBoxHidesForGood_data() {
     QTest::addColumn<int>("which");
-    QTest::newRow("toolbar") << 0;
-    QTest::newRow("first pane") << 1;
-    QTest::newRow("second pane") << 2;
+    QTest::addColumn<bool>("byDesktop");  // the desktop closes the bar's window, not the box
+    QTest::newRow("toolbar") << 0 << false;
+    QTest::newRow("first pane") << 1 << false;
+    QTest::newRow("second pane") << 2 << false;
+    QTest::newRow("toolbar, by the desktop") << 0 << true;
+    QTest::newRow("second pane, by the desktop") << 2 << true;
   }
 
   void CloseBoxHidesForGood() {
     QFETCH(int, which);
+    QFETCH(bool, byDesktop);
     TForm_Veldrin& f = *form_;
     TDockableBar* bars[] = {f.Toolbar, f.ToolWindow971, f.ToolWindow972};
     TDockableBar* bar = bars[which];
@@ -249,12 +253,18 @@ class FloatingBarTest : public QObject {
     QTest::mousePress(bar, Qt::LeftButton, {}, box);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, box + QPoint(0, 30));
     QCOMPARE(bar->State(), State::Floating);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, box);
+    if (byDesktop) {
+      QVERIFY(bar->windowHandle()->close());
+    } else {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, box);
+    }
     QCOMPARE(bar->State(), State::Closed);
     QVERIFY(bar->isHidden());
     // Nothing brings it back.
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    f.setWindowState(Qt::WindowMinimized);
+    f.setWindowState(Qt::WindowNoState);
     bar->DockAgain();
     bar->Float(QPoint(10, 10));
     QVERIFY(bar->isHidden());

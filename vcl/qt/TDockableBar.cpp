@@ -1,6 +1,7 @@
 #include "vcl/qt/TDockableBar.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
@@ -186,6 +187,13 @@ void TDockableBar::HandKeyboardToOwner(QWidget* owner, bool hadKeyboard) {
   // active already, and activateWindow() would do nothing.
   if (!hadKeyboard || owner == nullptr || !owner->isVisible() || owner->isMinimized()) return;
   if (QWindow* window = owner->window()->windowHandle()) window->requestActivate();
+}
+
+void TDockableBar::closeEvent(QCloseEvent* event) {
+  // Only a floating bar is a window the desktop can close; closed, it is closed for good,
+  // as by its close box. Merely hidden, it would come back with its owner.
+  if (floating_ && !closed_) CloseForGood();
+  QWidget::closeEvent(event);
 }
 
 bool TDockableBar::event(QEvent* event) {

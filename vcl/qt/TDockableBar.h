@@ -27,7 +27,8 @@
 // keyboard to its owner, so that the application stays active and the other floating bars
 // stay on screen.
 //
-// The close box closes a floating bar: it is hidden for the rest of the run.
+// The close box closes a floating bar: it is hidden for the rest of the run. So does the
+// desktop's close of its window (the window manager's Alt+F4 or close button).
 //
 // A derived bar tells its content's sizes through ContentSize() (docked) and
 // FloatingContentSize(), and places its content in ArrangeContent(); when a size changes it
@@ -139,6 +140,7 @@ class TDockableBar : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
