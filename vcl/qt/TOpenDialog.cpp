@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 
+#include "vcl/qt/FileDialogFit.h"
+
 namespace vcl {
 
 namespace {
@@ -58,9 +60,20 @@ bool TOpenDialog::Execute() {
     dialog.setDirectory(QFileInfo(fileName_).absolutePath());
     dialog.selectFile(fileName_);
   }
+  if (entries_.empty()) {
+    // Every file is listed: there is no type to choose.
+    for (const char* name : {"fileTypeLabel", "fileTypeCombo"}) {
+      if (auto* row = dialog.findChild<QWidget*>(QLatin1String(name))) row->hide();
+    }
+  }
   Prepare(dialog);
+  SizeToFit(dialog, owner_, size_);
+  KeepColumnsWhole(dialog);
+  const QSize openedAt = dialog.size();
 
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (dialog.size() != openedAt) size_ = dialog.size();
+  if (!chosen) return false;
   fileName_ = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
   if (!entries_.empty()) {
     filterIndex_ = static_cast<int>(descriptions.indexOf(dialog.selectedNameFilter())) + 1;

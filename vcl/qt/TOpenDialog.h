@@ -1,9 +1,12 @@
 // The open-file dialog: Qt's own (not the desktop's native one, so it behaves the same
 // everywhere), one file at a time, a typed name of a missing file accepted (it then fails
-// when it is opened). The chosen full path, and the chosen filter, are offered again the
-// next time within the run.
+// when it is opened). Without a filter it lists every file and shows no file-type row. It
+// opens large enough to show its list's columns and its filter whole (FileDialogFit). The
+// chosen full path, the chosen filter, and the size the user gave the dialog are offered
+// again the next time within the run.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +42,8 @@ class TOpenDialog {
   std::vector<std::pair<QString, QStringList>> entries_;  // description, patterns
   int filterIndex_ = 1;
   QString fileName_;
+  // The size the user resized the dialog to, invalid until then.
+  QSize size_;
 };
 
 }  // namespace vcl

@@ -1,0 +1,179 @@
+// The open dialogs' size: at first opening the list's columns, the filter entry and the
+// preview are whole on the screen at hand; a size the user gave a dialog comes back within
+// the run; the text dialog has no file-type row.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+#include "ModalWindow.h"
+#include "WaitFor.h"
+#include "vcl/qt/FileDialogFit.h"
+#include "vcl/qt/TOpenPictureDialog.h"
+#include "vcl/qt/preview/PreviewPane.h"
+
+namespace {
+
+// What a shown dialog looked like once its folder was listed.
+struct Seen {
+  bool listed = false;
+  QStringList cutColumns;
+  bool listScrolls = true;
+  bool filterCut = true;
+  bool fileTypeRowShown = true;
+  bool previewShown = false;
+  bool onTheScreen = false;
+  QSize size;
+};
+
+// Looks at the next file dialog once its list has at least `files` of the folder's files, then
+// resizes it to `resizeTo` when valid and cancels it.
+void LookAtDialog(Seen& seen, int files, QSize resizeTo = {}) {
+  testing_support::WhenModal<QFileDialog>([&seen, files, resizeTo](QFileDialog* dialog) {
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(tree != nullptr && model != nullptr);
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    seen.listed = QTest::qWaitFor([&] { return model->rowCount(folder) >= files; }, 5000);
+    QTest::qWait(50);  // the columns widen once the rows are in
+    const QHeaderView* header = tree->header();
+    const QAbstractItemView* view = tree;
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->sectionSize(column) < view->sizeHintForColumn(column)) {
+        seen.cutColumns << model->headerData(column, Qt::Horizontal).toString();
+      }
+    }
+    seen.listScrolls = tree->horizontalScrollBar()->maximum() > 0;
+    auto* filter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    seen.fileTypeRowShown = filter != nullptr && filter->isVisible();
+    seen.filterCut = filter != nullptr && filter->width() < filter->sizeHint().width();
+    const auto* preview = dialog->findChild<vcl::PreviewPane*>();
+    seen.previewShown = preview != nullptr && preview->isVisible() && preview->width() > 100;
+    seen.onTheScreen = dialog->screen()->availableGeometry().contains(dialog->frameGeometry());
+    seen.size = dialog->size();
+    if (resizeTo.isValid()) dialog->resize(resizeTo);
+    dialog->reject();
+  });
+}
+
+// A folder of files whose sizes, types and dates make wide columns.
+class Folder {
+ public:
+  Folder() {
+    const char* names[] = {"a.bmp",           "icon.ico",  "drawing.emf",
+                           "old drawing.wmf", "notes.txt", "unknown.xyz123"};
+    qint64 size = 1;
+    for (const char* name : names) {
+      QFile file(dir_.filePath(QString::fromLatin1(name)));
+      if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", name);
+      file.write(QByteArray(size, 'x'));
+      size = size * 37 + 1000;
+    }
+  }
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  static constexpr int kFiles = 6;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+class OpenDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void opensWithEverythingWhole_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("Load Text") << false;
+    QTest::newRow("Load Height") << true;
+  }
+
+  void opensWithEverythingWhole() {
+    QFETCH(bool, picture);
+    Folder folder;
+    QWidget owner;
+    owner.show();
+    std::unique_ptr<vcl::TOpenDialog> dialog =
+        picture ? std::make_unique<vcl::TOpenPictureDialog>(&owner)
+                : std::make_unique<vcl::TOpenDialog>(&owner);
+    // The folder is the one of the file offered again.
+    testing_support::ChooseFile(folder.Path("notes.txt"));
+    QVERIFY(dialog->Execute());
+
+    Seen seen;
+    LookAtDialog(seen, picture ? 4 : Folder::kFiles);
+    QVERIFY(!dialog->Execute());
+    QVERIFY(seen.listed);
+    QCOMPARE(seen.cutColumns, QStringList());
+    QVERIFY(!seen.listScrolls);
+    QVERIFY(seen.onTheScreen);
+    if (picture) {
+      QVERIFY(seen.fileTypeRowShown);
+      QVERIFY(!seen.filterCut);
+      QVERIFY(seen.previewShown);
+    } else {
+      QVERIFY(!seen.fileTypeRowShown);
+    }
+  }
+
+  void aResizedDialogOpensAtThatSizeAgain() {
+    Folder folder;
+    vcl::TOpenPictureDialog dialog(nullptr);
+    Seen first;
+    LookAtDialog(first, 0, QSize(520, 380));
+    QVERIFY(!dialog.Execute());
+    Seen again;
+    LookAtDialog(again, 0);
+    QVERIFY(!dialog.Execute());
+    QCOMPARE(again.size, QSize(520, 380));
+    // Another dialog has its own size.
+    vcl::TOpenPictureDialog other(nullptr);
+    Seen otherSeen;
+    LookAtDialog(otherSeen, 0);
+    QVERIFY(!other.Execute());
+    QCOMPARE(otherSeen.size, first.size);
+  }
+
+  void openSize_data() {
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("remembered");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opens");
+    const QSize none;
+    const QSize least(300, 200);
+    const QSize big(1280, 1000);
+    QTest::newRow("fits") << QSize(1000, 412) << none << least << big << QSize(1000, 412);
+    QTest::newRow("wider than the screen")
+        << QSize(1000, 412) << none << least << QSize(798, 580) << QSize(798, 412);
+    QTest::newRow("remembered") << QSize(1000, 412) << QSize(700, 500) << least << big
+                                << QSize(700, 500);
+    QTest::newRow("remembered, larger than the screen")
+        << QSize(1000, 412) << QSize(2000, 1500) << least << big << QSize(1280, 1000);
+    QTest::newRow("remembered below the least")
+        << QSize(1000, 412) << QSize(100, 100) << least << big << least;
+    QTest::newRow("the screen below the least")
+        << QSize(1000, 412) << none << least << QSize(250, 150) << QSize(250, 150);
+  }
+
+  void openSize() {
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, remembered);
+    QFETCH(QSize, least);
+    QFETCH(QSize, available);
+    QFETCH(QSize, opens);
+    QCOMPARE(vcl::OpenSize(wanted, remembered, least, available), opens);
+  }
+};
+
+QTEST_MAIN(OpenDialogTest)
+#include "OpenDialogTest.moc"
