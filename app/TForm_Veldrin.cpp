@@ -83,6 +83,9 @@ void TForm_Veldrin::BuildLayout() {
   FillWith(ToolWindow971->Client(), ScrollBox1);
   Memo_InputText = new vcl::TMemo(ScrollBox1);
   Memo_InputText->setFont(FontOf({QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")}, 19));
+  Memo_InputText->setAccessibleName(QStringLiteral("Input text"));
+  Memo_InputText->setAccessibleDescription(QStringLiteral("The text the 3D text is made of"));
+  ToolWindow971->setAccessibleDescription(QStringLiteral("Holds the input text"));
   ScrollBox1->Fill(Memo_InputText);
 
   ToolWindow972 = new vcl::TToolWindow97(QStringLiteral("ToolWindow972"), QSize(307, 236), UpDock);
@@ -102,6 +105,8 @@ void TForm_Veldrin::BuildLayout() {
   auto* imageArea = new QWidget;
   Image_Input = new vcl::TImage(imageArea);
   Image_Input->setGeometry(0, -4, 105, 105);
+  Image_Input->setAccessibleName(QStringLiteral("Height map"));
+  ToolWindow972->setAccessibleDescription(QStringLiteral("Holds the height map"));
   imageArea->resize(105, 105 - 4);
   ScrollBox2->setWidget(imageArea);
 
@@ -112,6 +117,9 @@ void TForm_Veldrin::BuildLayout() {
   Memo_Output = new vcl::TMemo(ScrollBox3);
   Memo_Output->setFont(FontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 11));
   ScrollBox3->Fill(Memo_Output);
+  Memo_Output->setAccessibleName(QStringLiteral("3D text output"));
+  Memo_Output->setAccessibleDescription(
+      QStringLiteral("The 3D text made so far, one line for each row of the height map"));
   Memo_Output->Lines().SetTextStr("Memo_Output\r\n");
   Memo_Output->Refresh();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/TDockableBar.h"
 
 namespace vcl {
@@ -28,6 +29,8 @@ std::size_t Index(int value) { return static_cast<std::size_t>(std::max(value, 0
 }  // namespace
 
 TDock97::TDock97(QWidget* parent) : QWidget(parent) {
+  InstallAccessibility();
+  setAccessibleName(QStringLiteral("Dock"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setFixedHeight(0);
   if (parentWidget() != nullptr) {

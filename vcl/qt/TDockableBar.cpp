@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Edges.h"
 #include "vcl/qt/TDock97.h"
 
@@ -42,6 +43,7 @@ Qt::CursorShape CursorFor(Qt::Edges edges) {
 
 TDockableBar::TDockableBar(const QString& caption, QWidget* parent)
     : QWidget(parent), caption_(caption) {
+  InstallAccessibility();
   setWindowTitle(caption_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // Floating too, the bar and its buttons keep the font and colours of the window.

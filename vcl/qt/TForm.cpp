@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/TApplication.h"
 
 namespace vcl {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
+  InstallAccessibility();
   if (Application != nullptr) Application->SetMainForm(this);
 }
 

@@ -2,9 +2,21 @@
 
 #include <QPainter>
 
+#include "vcl/qt/Accessibility.h"
+
 namespace vcl {
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  InstallAccessibility();
+  DescribePicture();
+}
+
+void TImage::DescribePicture() {
+  setAccessibleDescription(
+      picture_.isNull()
+          ? QStringLiteral("Empty")
+          : QStringLiteral("%1 by %2 pixels").arg(picture_.width()).arg(picture_.height()));
+}
 
 void TImage::SetGraphic(const TBitmap& bitmap) {
   if (bitmap.Empty()) {
@@ -16,6 +28,7 @@ void TImage::SetGraphic(const TBitmap& bitmap) {
                    .copy();
     resize(picture_.size());
   }
+  DescribePicture();
   update();
   emit PictureChanged();
 }

@@ -1,7 +1,8 @@
 // An image view: shows its own copy of a bitmap at its natural size, and takes that size
 // itself when the bitmap is not empty (automatic size, not stretched, not centred). Sizes are
 // logical pixels: on a screen of device pixel ratio 2 each bitmap pixel is a 2 x 2 block of
-// its own colour, never smoothed.
+// its own colour, never smoothed. A screen reader finds a graphic whose description gives
+// the picture's size ("30 by 20 pixels") or says it is "Empty".
 #pragma once
 
 #include <QImage>
@@ -28,6 +29,9 @@ class TImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // A screen reader's description: the picture's size, or that there is none.
+  void DescribePicture();
+
   QImage picture_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/Cp932.h"
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Cp932Codec.h"
 #include "vcl/qt/TMemoLineLayout.h"
 
@@ -72,6 +73,7 @@ std::size_t StableStart(std::string_view text, std::size_t at) {
 TMemo::TMemo(QWidget* parent, std::size_t capacity, std::size_t showPiece)
     : QPlainTextEdit(parent), strings_(capacity), showPiece_(std::max<std::size_t>(showPiece, 1)) {
   Cp932Codec::Instance();
+  NameScrollBars(*this);
   // The view's own document, laid out in lines that hold every glyph.
   auto* shown = new QTextDocument(this);
   shown->setDefaultFont(font());

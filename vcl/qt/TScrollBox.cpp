@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "vcl/qt/Accessibility.h"
+
 namespace vcl {
 
 TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
@@ -10,6 +12,7 @@ TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
   setLineWidth(2);
   // Not a stop of Tab: what it holds is, where that takes the keyboard.
   setFocusPolicy(Qt::NoFocus);
+  NameScrollBars(*this);
 }
 
 void TScrollBox::Fill(QWidget* child) {
