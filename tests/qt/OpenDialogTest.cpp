@@ -69,14 +69,16 @@ void LookAtDialog(Seen& seen, int files, QSize resizeTo = {}) {
 class Folder {
  public:
   Folder() {
-    const char* names[] = {"a.bmp",           "icon.ico",  "drawing.emf",
-                           "old drawing.wmf", "notes.txt", "unknown.xyz123"};
-    qint64 size = 1;
-    for (const char* name : names) {
+    // Sizes in bytes, KiB, MiB and GiB; the files are sparse, so nothing much is written.
+    const std::pair<const char*, qint64> files[] = {{"a.bmp", 1},
+                                                    {"icon.ico", 1037},
+                                                    {"drawing.emf", 1'457'653},
+                                                    {"old drawing.wmf", 53'934'161},
+                                                    {"notes.txt", 999},
+                                                    {"unknown.xyz123", 3'000'000'000}};
+    for (const auto& [name, size] : files) {
       QFile file(dir_.filePath(QString::fromLatin1(name)));
-      if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", name);
-      file.write(QByteArray(size, 'x'));
-      size = size * 37 + 1000;
+      if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) qFatal("cannot write %s", name);
     }
   }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }

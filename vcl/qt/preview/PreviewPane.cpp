@@ -52,6 +52,8 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   button_ = new QToolButton(this);
   button_->setText(QStringLiteral("…"));
   button_->setToolTip(QStringLiteral("プレビュー"));
+  // Read by a screen reader by what it opens, not as an ellipsis.
+  button_->setAccessibleName(button_->toolTip());
   area_ = new PictureFrame(*this, this);
 
   auto* top = new QHBoxLayout;
