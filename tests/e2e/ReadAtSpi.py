@@ -23,9 +23,14 @@ def application(name="Veldrin", seconds=10):
     sys.exit(f"FAILED: no application {name!r} on the accessibility bus")
 
 
+# Newer AT-SPI releases call a push button a "button".
+SAME_ROLE = {"button": "push button"}
+
+
 def walk(node, depth=0):
     """Yields (depth, role name, name, description, node) for node and all under it."""
-    yield depth, node.getRoleName(), node.name, node.description, node
+    role = node.getRoleName()
+    yield depth, SAME_ROLE.get(role, role), node.name, node.description, node
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
