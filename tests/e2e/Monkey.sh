@@ -96,8 +96,21 @@ start_run() {
   x11_start_app "$build/app/veldrin" || die "the program did not start"
   main=$X11_MAIN
   pristine=yes # the layout as at start: the views where they start
-  # The program takes the clipboard (the output view's text) and answers for it.
-  x11_copy_output >/dev/null || die "the program does not answer a clipboard request at start"
+  # The program takes the clipboard (the output view's text) and answers for it. Only a
+  # request left unanswered is a failure. After xdotool has typed characters the keyboard
+  # map lacks (it maps them to a spare key for the while), a newly started program now and
+  # then takes no Ctrl+A and Ctrl+C, however long it is given; this happens with every
+  # version of the program. The copy is then tried again, and failing that the run goes on
+  # without the clipboard until an action of its own copies.
+  local attempt status
+  for attempt in 1 2 3; do
+    status=0
+    x11_copy_output >/dev/null 2>&1 || status=$?
+    [ "$status" != 124 ] || die "the program does not answer a clipboard request at start"
+    [ "$status" != 0 ] || break
+    sleep 0.5
+  done
+  [ "$status" = 0 ] || echo "run $runs: the program took no clipboard at start (xclip status $status)"
   last_probe=$(date +%s%N)
 }
 
