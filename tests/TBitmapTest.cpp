@@ -56,28 +56,6 @@ TEST(TBitmap, LargeBitmapsStartBlackAndCopyWhole) {
   }
 }
 
-// A copy reads the same pixel bytes until one of the two is written; then each has its own.
-TEST(TBitmap, CopiesSharePixelsUntilWritten) {
-  vcl::TBitmap bitmap(5, 3);
-  bitmap.ScanLine(1)[2] = 7;
-  const vcl::TBitmap& original = bitmap;
-  vcl::TBitmap copy = bitmap;
-  const vcl::TBitmap& shared = copy;
-  EXPECT_EQ(shared.ScanLine(0), original.ScanLine(0));
-
-  copy.ScanLine(1)[2] = 9;
-  EXPECT_NE(shared.ScanLine(0), original.ScanLine(0));
-  EXPECT_EQ(original.ScanLine(1)[2], 7);
-  EXPECT_EQ(shared.ScanLine(1)[2], 9);
-  // Its own now, the copy is written in place.
-  const std::uint8_t* own = shared.ScanLine(0);
-  EXPECT_EQ(copy.ScanLine(0), own);
-
-  // The one left with the bytes writes them in place too.
-  const std::uint8_t* before = original.ScanLine(0);
-  EXPECT_EQ(bitmap.ScanLine(0), before);
-}
-
 TEST(TBitmap, SizeBeyondMemoryIsRefusedBeforeAllocating) {
   try {
     vcl::TBitmap bitmap(0x7FFFFFFF, 0x7FFFFFFF);

@@ -15,7 +15,7 @@ std::size_t TBitmap::StrideFor(int width) {
 
 TBitmap::TBitmap(int width, int height, std::size_t maxPixelBytes)
     : TBitmap(width, height, Uninitialized::kTag, maxPixelBytes) {
-  if (bits_) std::fill(bits_->begin(), bits_->end(), std::uint8_t{0});
+  std::fill(bits_.begin(), bits_.end(), std::uint8_t{0});
 }
 
 TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes) {
@@ -24,10 +24,9 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   const auto rows = static_cast<std::size_t>(height);
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
-    auto bytes = std::make_shared<Bytes>(stride * rows);
+    bits_.resize(stride * rows);
     // Every byte is written right after: its pages are better had all at once.
-    PopulateBytes(bytes->data(), bytes->size());
-    bits_ = std::move(bytes);
+    PopulateBytes(bits_.data(), bits_.size());
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
   } catch (const std::length_error&) {
@@ -38,32 +37,14 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   stride_ = stride;
 }
 
-void TBitmap::OwnBytes() {
-  if (bits_.use_count() <= 1) return;
-  try {
-    bits_ = std::make_shared<Bytes>(*bits_);
-  } catch (const std::bad_alloc&) {
-    throw Exception::OutOfResources();
-  }
-}
-
 std::uint8_t* TBitmap::ScanLine(int i) {
   assert(i >= 0 && i < height_);
-  OwnBytes();
-  return bits_->data() + static_cast<std::size_t>(i) * stride_;
+  return bits_.data() + static_cast<std::size_t>(i) * stride_;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int i) const {
   assert(i >= 0 && i < height_);
-  return bits_->data() + static_cast<std::size_t>(i) * stride_;
-}
-
-bool operator==(const TBitmap& a, const TBitmap& b) {
-  if (a.width_ != b.width_ || a.height_ != b.height_ || a.stride_ != b.stride_) return false;
-  if (a.bits_ == b.bits_) return true;
-  const std::size_t size = a.bits_ ? a.bits_->size() : 0;
-  if (size != (b.bits_ ? b.bits_->size() : 0)) return false;
-  return size == 0 || std::equal(a.bits_->begin(), a.bits_->end(), b.bits_->begin());
+  return bits_.data() + static_cast<std::size_t>(i) * stride_;
 }
 
 }  // namespace vcl

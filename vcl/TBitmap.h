@@ -1,14 +1,10 @@
 // A device-independent bitmap of 24 bits per pixel: rows top to bottom, each pixel three
 // bytes (blue, green, red), each row padded to a multiple of four bytes. Empty is 0 x 0.
 // Made by the BMP reader (vcl/BmpReader.h), which knows the bitmap; the bitmap knows no file.
-// A copy shares its pixel bytes with the bitmap it was copied from until either is written
-// (a non-const ScanLine gives the bitmap bytes of its own first), so that a view can hold
-// the bitmap it shows without a second copy of the pixels.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "vcl/HugePageAllocator.h"
@@ -38,30 +34,21 @@ class TBitmap {
   // Bytes of one row, padding included.
   std::size_t RowStride() const { return stride_; }
 
-  // The bytes of row i (0 is the top row); 3 * Width() pixel bytes, then padding. Bytes
-  // shared with a copy are copied first (throwing the out-of-resources error when they
-  // cannot be had).
+  // The bytes of row i (0 is the top row); 3 * Width() pixel bytes, then padding.
   std::uint8_t* ScanLine(int i);
   const std::uint8_t* ScanLine(int i) const;
 
   // Bytes a row of the given width takes, padded to four bytes.
   static std::size_t StrideFor(int width);
 
-  // The same size and the same bytes.
-  friend bool operator==(const TBitmap& a, const TBitmap& b);
+  friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
  private:
-  // Huge pages for a large bitmap: a load writes every byte of it once.
-  using Bytes = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;
-
-  // Makes the bytes the bitmap's own, copying them when a copy of the bitmap shares them.
-  void OwnBytes();
-
   int width_ = 0;
   int height_ = 0;
   std::size_t stride_ = 0;
-  // Shared by the bitmap's copies until one is written; none while the bitmap is empty.
-  std::shared_ptr<Bytes> bits_;
+  // Huge pages for a large bitmap: a load writes every byte of it once.
+  std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> bits_;
 };
 
 }  // namespace vcl

@@ -21,16 +21,11 @@ void TImage::DescribePicture() {
 void TImage::SetGraphic(const TBitmap& bitmap) {
   if (bitmap.Empty()) {
     picture_ = QImage();
-    shown_ = TBitmap();
   } else {
-    // The old picture goes before the bitmap it was drawn from.
-    picture_ = QImage();
-    shown_ = bitmap;
-    // The bitmap's rows are blue, green, red. Made from const bytes, the picture reads them
-    // where they are and never writes them.
-    const TBitmap& pixels = shown_;
-    picture_ = QImage(pixels.ScanLine(0), pixels.Width(), pixels.Height(),
-                      static_cast<qsizetype>(pixels.RowStride()), QImage::Format_BGR888);
+    // The bitmap's rows are blue, green, red; copy() detaches from its memory.
+    picture_ = QImage(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(),
+                      static_cast<qsizetype>(bitmap.RowStride()), QImage::Format_BGR888)
+                   .copy();
     resize(picture_.size());
   }
   DescribePicture();

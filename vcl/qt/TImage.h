@@ -1,4 +1,4 @@
-// An image view: shows a copy of a bitmap at its natural size, and takes that size
+// An image view: shows its own copy of a bitmap at its natural size, and takes that size
 // itself when the bitmap is not empty (automatic size, not stretched, not centred). Sizes are
 // logical pixels: on a screen of device pixel ratio 2 each bitmap pixel is a 2 x 2 block of
 // its own colour, never smoothed. A screen reader finds a graphic whose description gives
@@ -17,9 +17,8 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);
 
-  // Takes a copy of bitmap; later changes to bitmap do not show. The copy shares bitmap's
-  // pixels (TBitmap copies on write), so a large picture is not held twice. An empty bitmap
-  // shows nothing and leaves the view's size as it is.
+  // Takes a copy of bitmap; later changes to bitmap do not show. An empty bitmap shows
+  // nothing and leaves the view's size as it is.
   void SetGraphic(const TBitmap& bitmap);
   const QImage& Picture() const { return picture_; }
 
@@ -33,8 +32,6 @@ class TImage : public QWidget {
   // A screen reader's description: the picture's size, or that there is none.
   void DescribePicture();
 
-  // The bitmap shown, and the picture drawn straight from its pixels.
-  TBitmap shown_;
   QImage picture_;
 };
 
