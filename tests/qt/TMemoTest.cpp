@@ -5,17 +5,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QGlyphRun>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <random>
@@ -30,6 +34,7 @@
 #include "vcl/TMemoStrings.h"
 #include "vcl/qt/Cp932Codec.h"
 #include "vcl/qt/TMemo.h"
+#include "vcl/qt/TMemoLineLayout.h"
 
 namespace {
 
@@ -165,6 +170,8 @@ class TMemoTest : public QObject {
   void noSoftWrapAndBothScrollBars();
   void linesHoldTheirGlyphs_data();
   void linesHoldTheirGlyphs();
+  void lineGeometryIsThatOfLayingOutEveryMeasuredCharacter_data();
+  void lineGeometryIsThatOfLayingOutEveryMeasuredCharacter();
 
  private:
   // Random commands between refreshes, with the view showing its bytes in pieces of
@@ -803,6 +810,77 @@ void TMemoTest::linesHoldTheirGlyphs() {
       }
     }
   }
+}
+
+// The line geometry the plain way: one line of every character whose glyph is measured,
+// laid out by Qt: a row of each kind of character, and every character the view shows
+// from its bytes (stand-ins included) that the font lacks, in the fonts Qt falls back to.
+vcl::TMemoLineLayout::LineGeometry LaidOutGeometry(const QFont& font) {
+  const vcl::Cp932Codec& codec = vcl::Cp932Codec::Instance();
+  std::string rows;
+  for (int b = 0x20; b < 0x7F; ++b) rows += static_cast<char>(b);
+  for (int b = 0xA1; b < 0xE0; ++b) rows += static_cast<char>(b);
+  for (const int lead : {0x81, 0x82, 0x83, 0x84, 0x87, 0x88}) {
+    for (int second = 0x40; second < 0xFD; ++second)
+      rows += {static_cast<char>(lead), static_cast<char>(second)};
+  }
+  std::string every;
+  for (int b = 0x20; b < 0x100; ++b) {
+    if (!vcl::IsLeadByte(static_cast<char>(b))) every += static_cast<char>(b);
+  }
+  for (int lead = 0x81; lead < 0x100; ++lead) {
+    if (!vcl::IsLeadByte(static_cast<char>(lead))) continue;
+    for (int second = 0x40; second < 0x100; ++second)
+      every += {static_cast<char>(lead), static_cast<char>(second)};
+  }
+  QString shown = codec.Decode(every);
+  for (int b = 0; b < 0x100; ++b)
+    shown += QChar(vcl::Cp932Codec::StandIn(static_cast<unsigned char>(b)));
+  QString measured = codec.Decode(rows);
+  const QRawFont primary = QRawFont::fromFont(font);
+  for (const QChar c : shown) {
+    if (!primary.supportsCharacter(c)) measured += c;
+  }
+  QTextLayout layout(measured, font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  qreal up = line.ascent();
+  qreal down = line.descent();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const quint32 glyph : run.glyphIndexes()) {
+      const QRectF box = run.rawFont().boundingRect(glyph);
+      up = std::max(up, -box.top());
+      down = std::max(down, box.bottom());
+    }
+  }
+  const int baseline = static_cast<int>(std::ceil(up));
+  return {baseline, baseline + static_cast<int>(std::ceil(down))};
+}
+
+// The view measures each glyph once and the font's own glyphs without laying them out;
+// what it finds is what laying out every character finds.
+void TMemoTest::lineGeometryIsThatOfLayingOutEveryMeasuredCharacter_data() {
+  QTest::addColumn<QStringList>("families");
+  QTest::addColumn<int>("pixels");
+  for (const int pixels : {7, 11, 12, 19, 30}) {
+    QTest::addRow("Japanese font, %d pixels", pixels)
+        << QStringList{"ＭＳ ゴシック", "IPAGothic"} << pixels;
+  }
+  // A font without Japanese characters: most characters come from fallback fonts.
+  QTest::newRow("Latin font") << QStringList{"DejaVu Sans"} << 19;
+}
+
+void TMemoTest::lineGeometryIsThatOfLayingOutEveryMeasuredCharacter() {
+  QFETCH(QStringList, families);
+  QFETCH(int, pixels);
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixels);
+  const vcl::TMemoLineLayout::LineGeometry expected = LaidOutGeometry(font);
+  const vcl::TMemoLineLayout::LineGeometry geometry = vcl::TMemoLineLayout::GeometryFor(font);
+  QCOMPARE(geometry.baseline, expected.baseline);
+  QCOMPARE(geometry.pitch, expected.pitch);
 }
 
 QTEST_MAIN(TMemoTest)

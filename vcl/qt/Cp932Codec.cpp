@@ -54,6 +54,17 @@ std::size_t DecodeOne(Converter& toUnicode, const unsigned char* bytes, std::siz
          std::size_t{out[3]} << 24;
 }
 
+// The code page 932 form of UTF-16 unit c (see Cp932Codec::forms_): 0 for none.
+std::uint16_t FormOf(Converter& fromUnicode, char16_t c) {
+  const unsigned char in[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8), 0,
+                               0};
+  unsigned char out[8];
+  const std::size_t size = fromUnicode.Convert(in, sizeof in, out, sizeof out);
+  if (size == 1 && !IsLeadByte(out[0])) return static_cast<std::uint16_t>(0x100 | out[0]);
+  if (size == 2 && IsLeadByte(out[0])) return static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+  return 0;
+}
+
 // Whether the text view can hold code point c as it is: one UTF-16 unit, no control
 // character other than TAB, nothing the text document takes for a line or frame break
 // or an object, no stand-in.
@@ -74,30 +85,14 @@ const Cp932Codec& Cp932Codec::Instance() {
   return codec;
 }
 
-Cp932Codec::Cp932Codec()
-    : pair_(std::make_unique<char16_t[]>(60 * 256)),
-      form_(std::make_unique<std::uint16_t[]>(0x10000)) {
+Cp932Codec::Cp932Codec() : pair_(std::make_unique<char16_t[]>(60 * 256)) {
   Converter toUnicode("UTF-32LE", "CP932");
   Converter fromUnicode("CP932", "UTF-32LE");
 
-  // The code page 932 form of every UTF-16 unit that is a character by itself.
-  for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const unsigned char in[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                                 0, 0};
-    unsigned char out[8];
-    const std::size_t size = fromUnicode.Convert(in, sizeof in, out, sizeof out);
-    if (size == 1 && !IsLeadByte(out[0])) {
-      form_[c] = static_cast<std::uint16_t>(0x100 | out[0]);
-    } else if (size == 2 && IsLeadByte(out[0])) {
-      form_[c] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
-    }
-  }
-
   // What each single byte and each pair shows as: the character they decode to when its
   // form is the same bytes.
-  const auto shows = [this](std::size_t c, std::uint16_t form) {
-    return c != kFailed && ViewHolds(c) && form_[c] == form;
+  const auto shows = [&fromUnicode](std::size_t c, std::uint16_t form) {
+    return c != kFailed && ViewHolds(c) && FormOf(fromUnicode, static_cast<char16_t>(c)) == form;
   };
   for (unsigned b = 0; b < 256; ++b) {
     if (IsLeadByte(static_cast<unsigned char>(b)) || b == kCR || b == kLF) continue;
@@ -119,6 +114,19 @@ Cp932Codec::Cp932Codec()
     }
     ++index;
   }
+}
+
+const std::uint16_t* Cp932Codec::Forms() const {
+  // Asking the converter for every UTF-16 unit takes a while, and only text the user
+  // types, pastes or drops needs it: it is done then, once.
+  std::call_once(formsBuilt_, [this] {
+    Converter fromUnicode("CP932", "UTF-32LE");
+    forms_ = std::make_unique<std::uint16_t[]>(0x10000);
+    for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
+      if (c < 0xD800 || c > 0xDFFF) forms_[c] = FormOf(fromUnicode, static_cast<char16_t>(c));
+    }
+  });
+  return forms_.get();
 }
 
 char16_t* Cp932Codec::DecodeInto(std::string_view bytes, char16_t* out) const {
@@ -173,6 +181,7 @@ std::string Cp932Codec::Encode(QStringView text) const {
   char* out = bytes.data();
   const char16_t* in = text.utf16();
   const char16_t* const end = in + text.size();
+  const std::uint16_t* const forms = Forms();
   while (in != end) {
     const char16_t c = *in++;
     if (c == kLineBreak || c == 0x2028 || c == u'\n' || c == u'\r') {
@@ -181,7 +190,7 @@ std::string Cp932Codec::Encode(QStringView text) const {
       if (c == u'\r' && in != end && *in == u'\n') ++in;
     } else if (IsStandIn(c)) {
       *out++ = static_cast<char>(c - kStandInBase);
-    } else if (const std::uint16_t form = form_[c]; form > 0x1FF) {
+    } else if (const std::uint16_t form = forms[c]; form > 0x1FF) {
       *out++ = static_cast<char>(form >> 8);
       *out++ = static_cast<char>(form & 0xFF);
     } else if (form != 0) {
@@ -196,7 +205,7 @@ std::string Cp932Codec::Encode(QStringView text) const {
 }
 
 unsigned Cp932Codec::FormSize(char16_t c) const {
-  const std::uint16_t form = form_[c];
+  const std::uint16_t form = Forms()[c];
   return form > 0x1FF ? 2 : form != 0 ? 1 : 0;
 }
 

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -83,8 +84,10 @@ class Cp932Codec {
   // else 0. Lead indices run 0-30 for 0x81-0x9F and 31-59 for 0xE0-0xFC.
   std::unique_ptr<char16_t[]> pair_;
   // Code page 932 form of every UTF-16 unit: 0 for none, 0x100 | b for the single byte b,
-  // lead << 8 | second byte for a pair.
-  std::unique_ptr<std::uint16_t[]> form_;
+  // lead << 8 | second byte for a pair; made when first needed.
+  const std::uint16_t* Forms() const;
+  mutable std::once_flag formsBuilt_;
+  mutable std::unique_ptr<std::uint16_t[]> forms_;
   // Lead byte -> lead index.
   std::array<std::uint8_t, 256> leadIndex_{};
 };
