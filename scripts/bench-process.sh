@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 veldrin_install_missing hyperfine netpbm python3
-veldrin_build "$VELDRIN_ROOT/build"
+veldrin_build "$VELDRIN_ROOT/build" >&2
 
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 2000 4096 8192)

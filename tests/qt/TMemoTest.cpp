@@ -170,8 +170,8 @@ class TMemoTest : public QObject {
   void noSoftWrapAndBothScrollBars();
   void linesHoldTheirGlyphs_data();
   void linesHoldTheirGlyphs();
-  void lineGeometryIsThatOfLayingOutEveryMeasuredCharacter_data();
-  void lineGeometryIsThatOfLayingOutEveryMeasuredCharacter();
+  void linesGrowToHoldWhatTheViewShows_data();
+  void linesGrowToHoldWhatTheViewShows();
 
  private:
   // Random commands between refreshes, with the view showing its bytes in pieces of
@@ -812,36 +812,10 @@ void TMemoTest::linesHoldTheirGlyphs() {
   }
 }
 
-// The line geometry the plain way: one line of every character whose glyph is measured,
-// laid out by Qt: a row of each kind of character, and every character the view shows
-// from its bytes (stand-ins included) that the font lacks, in the fonts Qt falls back to.
-vcl::TMemoLineLayout::LineGeometry LaidOutGeometry(const QFont& font) {
-  const vcl::Cp932Codec& codec = vcl::Cp932Codec::Instance();
-  std::string rows;
-  for (int b = 0x20; b < 0x7F; ++b) rows += static_cast<char>(b);
-  for (int b = 0xA1; b < 0xE0; ++b) rows += static_cast<char>(b);
-  for (const int lead : {0x81, 0x82, 0x83, 0x84, 0x87, 0x88}) {
-    for (int second = 0x40; second < 0xFD; ++second)
-      rows += {static_cast<char>(lead), static_cast<char>(second)};
-  }
-  std::string every;
-  for (int b = 0x20; b < 0x100; ++b) {
-    if (!vcl::IsLeadByte(static_cast<char>(b))) every += static_cast<char>(b);
-  }
-  for (int lead = 0x81; lead < 0x100; ++lead) {
-    if (!vcl::IsLeadByte(static_cast<char>(lead))) continue;
-    for (int second = 0x40; second < 0x100; ++second)
-      every += {static_cast<char>(lead), static_cast<char>(second)};
-  }
-  QString shown = codec.Decode(every);
-  for (int b = 0; b < 0x100; ++b)
-    shown += QChar(vcl::Cp932Codec::StandIn(static_cast<unsigned char>(b)));
-  QString measured = codec.Decode(rows);
-  const QRawFont primary = QRawFont::fromFont(font);
-  for (const QChar c : shown) {
-    if (!primary.supportsCharacter(c)) measured += c;
-  }
-  QTextLayout layout(measured, font);
+// The line geometry the plain way: Qt's layout of text in one line, its ascent and
+// descent and every glyph's box, in whole pixels.
+vcl::TMemoLineLayout::LineGeometry LaidOutGeometry(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
@@ -858,29 +832,48 @@ vcl::TMemoLineLayout::LineGeometry LaidOutGeometry(const QFont& font) {
   return {baseline, baseline + static_cast<int>(std::ceil(down))};
 }
 
-// The view measures each glyph once and the font's own glyphs without laying them out;
-// what it finds is what laying out every character finds.
-void TMemoTest::lineGeometryIsThatOfLayingOutEveryMeasuredCharacter_data() {
-  QTest::addColumn<QStringList>("families");
-  QTest::addColumn<int>("pixels");
-  for (const int pixels : {7, 11, 12, 19, 30}) {
-    QTest::addRow("Japanese font, %d pixels", pixels)
-        << QStringList{"ＭＳ ゴシック", "IPAGothic"} << pixels;
-  }
-  // A font without Japanese characters: most characters come from fallback fonts.
-  QTest::newRow("Latin font") << QStringList{"DejaVu Sans"} << 19;
+// However text comes into the view, its lines hold its glyphs from then on: as high as
+// laying out everything it has shown makes a line, and no lower when the text goes again.
+void TMemoTest::linesGrowToHoldWhatTheViewShows_data() {
+  QTest::addColumn<QString>("way");
+  for (const char* way : {"command", "typed", "pasted"}) QTest::newRow(way) << way;
 }
 
-void TMemoTest::lineGeometryIsThatOfLayingOutEveryMeasuredCharacter() {
-  QFETCH(QStringList, families);
-  QFETCH(int, pixels);
+void TMemoTest::linesGrowToHoldWhatTheViewShows() {
+  QFETCH(QString, way);
   QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(pixels);
-  const vcl::TMemoLineLayout::LineGeometry expected = LaidOutGeometry(font);
-  const vcl::TMemoLineLayout::LineGeometry geometry = vcl::TMemoLineLayout::GeometryFor(font);
-  QCOMPARE(geometry.baseline, expected.baseline);
-  QCOMPARE(geometry.pitch, expected.pitch);
+  font.setFamilies({"FixedSys", "IPAGothic"});
+  font.setPixelSize(19);
+  ShownMemo view;
+  view.memo.setFont(font);
+  const auto geometry = [&view] {
+    return qobject_cast<vcl::TMemoLineLayout*>(view.memo.document()->documentLayout())->Geometry();
+  };
+  QCOMPARE(geometry(), LaidOutGeometry(font, ""));
+
+  // Latin letters with descenders, kana and kanji, then a character of a fallback font
+  // whose ascent and descent are larger (the Japanese font has no U+2211).
+  const QString pieces[] = {"Memo_Output gjy", Text(u"かな漢字＿"), Text(u"\u2211")};
+  QString shown;
+  for (const QString& piece : pieces) {
+    shown += piece;
+    if (way == "command") {
+      view.Set(view.Bytes() + Sjis(piece.toUtf8().constData()).toStdString());
+    } else if (way == "typed") {  // committed by an input method
+      QInputMethodEvent typed;
+      typed.setCommitString(piece);
+      QApplication::sendEvent(&view.memo, &typed);
+    } else {
+      QApplication::clipboard()->setText(piece);
+      view.memo.paste();
+    }
+    QCOMPARE(geometry(), LaidOutGeometry(font, shown));
+  }
+  QVERIFY2(geometry().pitch > LaidOutGeometry(font, shown.chopped(1)).pitch,
+           "the fallback font's character made the lines higher");
+  view.memo.selectAll();
+  view.memo.textCursor().removeSelectedText();
+  QCOMPARE(geometry(), LaidOutGeometry(font, shown));
 }
 
 QTEST_MAIN(TMemoTest)

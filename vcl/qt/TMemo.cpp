@@ -40,6 +40,8 @@ class PieceDecoder {
     rest_.remove_prefix(decoded.bytes);
     return piece_;
   }
+  // The piece Next gave last.
+  const QString& Current() const { return piece_; }
 
  private:
   std::string_view rest_;
@@ -168,10 +170,12 @@ void TMemo::Refresh() {
 }
 
 void TMemo::ShowAll() {
+  const TMemoLineLayout::OwnChanges own(*lineLayout_);
   PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
   // The first piece as the whole text: the cursor goes to the start, the view to the top,
   // and the undo history is cleared. The rest follows at the end, with nothing to undo.
-  setPlainText(pieces.Next());
+  lineLayout_->Show(pieces.Next());
+  setPlainText(pieces.Current());
   if (!pieces.Done()) {
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
@@ -179,7 +183,10 @@ void TMemo::ShowAll() {
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    while (!pieces.Done()) cursor.insertText(pieces.Next());
+    while (!pieces.Done()) {
+      lineLayout_->Show(pieces.Next());
+      cursor.insertText(pieces.Current());
+    }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);  // as setting the whole text at once leaves it
@@ -188,6 +195,7 @@ void TMemo::ShowAll() {
 }
 
 void TMemo::ShowTail(int from, std::size_t byteFrom) {
+  const TMemoLineLayout::OwnChanges own(*lineLayout_);
   QTextDocument* doc = document();
   const std::string_view bytes = strings_.GetTextStr().substr(byteFrom);
   // Text after a line break replaces that break too, put back first: the change then ends
@@ -208,6 +216,7 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   while (!pieces.Done()) {
     const QString& piece = pieces.Next(fromBreak);
     fromBreak = false;
+    lineLayout_->Show(piece);
     if (!piece.isEmpty()) cursor.insertText(piece);
   }
   cursor.endEditBlock();

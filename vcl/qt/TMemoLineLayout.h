@@ -1,45 +1,72 @@
 // The text view's line layout: every line is a whole number of pixels high, the same for
 // all lines, with its baseline the same whole number of pixels from its top, so that
-// every glyph the view can show lies within its own line. Qt's plain text layout makes a
+// every glyph the view shows lies within its own line. Qt's plain text layout makes a
 // line as high as its fonts' ascent and descent, which some glyphs overshoot (the
 // underscore of a Japanese font at small sizes, fallback fonts' descenders), and then one
 // line's glyphs reach into the next and are painted over when that line alone is
 // repainted.
+//
+// The lines hold the glyphs of every character the view has shown since its font was set
+// (TMemoGlyphReach): a character that reaches further than any before makes every line
+// higher, and the view is repainted; lines never get lower.
 //
 // The text views lay out one line a block (no soft wrap).
 #pragma once
 
 #include <QFont>
 #include <QPlainTextDocumentLayout>
-#include <optional>
+#include <QStringView>
+
+#include "vcl/qt/TMemoGlyphReach.h"
 
 namespace vcl {
 
 class TMemoLineLayout : public QPlainTextDocumentLayout {
   Q_OBJECT
  public:
-  struct LineGeometry {
-    // From the line's top to its baseline, and from one line's top to the next.
-    int baseline = 0;
-    int pitch = 0;
-  };
+  using LineGeometry = TMemoGlyphReach::LineGeometry;
 
   TMemoLineLayout(QTextDocument* document, const QFont& font);
 
-  // The geometry that holds every glyph the view can show in font: the characters of code
-  // page 932 and the stand-ins, in font or the fonts Qt falls back to for those it lacks.
-  static LineGeometry GeometryFor(const QFont& font);
-
   // Lays the lines out anew for font, which the view shows its text in.
   void SetFont(const QFont& font);
-  // The geometry of the lines, measured when first needed.
-  const LineGeometry& Geometry() const;
+  // Text the program is about to put into the document, measured as it comes; the
+  // document's changes made while an OwnChanges lives are not read again.
+  void Show(QStringView text);
+  const LineGeometry& Geometry() const { return geometry_; }
+
+  // While one lives, the document's changes are the program's own, shown through Show.
+  class OwnChanges {
+   public:
+    explicit OwnChanges(TMemoLineLayout& layout) : layout_(layout), was_(layout.own_) {
+      layout.own_ = true;
+    }
+    ~OwnChanges() { layout_.own_ = was_; }
+    OwnChanges(const OwnChanges&) = delete;
+    OwnChanges& operator=(const OwnChanges&) = delete;
+
+   private:
+    TMemoLineLayout& layout_;
+    bool was_;
+  };
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
  private:
-  QFont font_;
-  mutable std::optional<LineGeometry> geometry_;
+  // Measures text; when the lines get higher, every line moves and the view is repainted.
+  void Take(QStringView text);
+  // Measures the document's text from unit `from`, `count` units.
+  void TakeDocument(int from, int count);
+  void RepaintAll();
+
+  TMemoGlyphReach reach_;
+  LineGeometry geometry_;
+  bool own_ = false;
+  // The lines got higher since the document last reported a change.
+  bool grown_ = false;
 };
 
 }  // namespace vcl

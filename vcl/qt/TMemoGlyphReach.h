@@ -1,0 +1,47 @@
+// How far the glyphs of the characters a text view has shown reach above and below the
+// baseline: in the view's font, or in the fonts Qt falls back to for the characters it
+// lacks (or as its box for a missing glyph, where no font has one). Each character is
+// measured once, when it is first shown: measuring every character a view could show
+// would load thousands of glyphs and fallback fonts at every start.
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QSet>
+#include <QStringView>
+#include <bitset>
+
+namespace vcl {
+
+class TMemoGlyphReach {
+ public:
+  struct LineGeometry {
+    // From the line's top to its baseline, and from one line's top to the next.
+    int baseline = 0;
+    int pitch = 0;
+    friend bool operator==(const LineGeometry&, const LineGeometry&) = default;
+  };
+
+  // Nothing shown yet: the font's own ascent and descent, which the cursor and the
+  // selection span.
+  explicit TMemoGlyphReach(const QFont& font);
+
+  // Measures the characters of text not measured before; whether the geometry grew.
+  bool Take(QStringView text);
+  // Whole pixels that hold every glyph measured.
+  LineGeometry Geometry() const;
+
+ private:
+  void Measure(const QString& own, const QString& lacked);
+
+  QFont font_;
+  QRawFont primary_;
+  // UTF-16 units measured (or without ink: line breaks, controls).
+  std::bitset<0x10000> measured_;
+  // Characters beyond the first plane measured.
+  QSet<char32_t> measuredWide_;
+  qreal up_ = 0;
+  qreal down_ = 0;
+};
+
+}  // namespace vcl
