@@ -13,9 +13,9 @@ TMemoGlyphReach::TMemoGlyphReach(const QFont& font)
       up_(primary_.ascent()),
       down_(primary_.descent()) {
   // Line and paragraph breaks and control characters have no glyph of their own.
-  for (char16_t c = 0; c < 0x20; ++c) measured_.set(c);
-  measured_.set(0x2028);
-  measured_.set(0x2029);
+  for (char16_t c = 0; c < 0x20; ++c) SetMeasured(c);
+  SetMeasured(0x2028);
+  SetMeasured(0x2029);
 }
 
 bool TMemoGlyphReach::Take(QStringView text) {
@@ -24,7 +24,7 @@ bool TMemoGlyphReach::Take(QStringView text) {
   const char16_t* const end = text.utf16() + text.size();
   for (const char16_t* p = text.utf16(); p != end; ++p) {
     const char16_t c = *p;
-    if (measured_[c]) continue;
+    if (Measured(c)) continue;
     if (QChar::isHighSurrogate(c) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
       const char32_t wide = QChar::surrogateToUcs4(c, p[1]);
       if (!measuredWide_.contains(wide)) {
@@ -35,7 +35,7 @@ bool TMemoGlyphReach::Take(QStringView text) {
       continue;
     }
     // A lone half of a pair shows as a box; it is measured each time, which is rare.
-    if (!QChar::isSurrogate(c)) measured_.set(c);
+    if (!QChar::isSurrogate(c)) SetMeasured(c);
     (primary_.supportsCharacter(QChar(c)) ? own : lacked) += QChar(c);
   }
   if (own.isEmpty() && lacked.isEmpty()) return false;

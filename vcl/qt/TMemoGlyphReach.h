@@ -9,7 +9,8 @@
 #include <QRawFont>
 #include <QSet>
 #include <QStringView>
-#include <bitset>
+#include <array>
+#include <cstdint>
 
 namespace vcl {
 
@@ -33,11 +34,14 @@ class TMemoGlyphReach {
 
  private:
   void Measure(const QString& own, const QString& lacked);
+  bool Measured(char16_t c) const { return (measured_[c >> 6] >> (c & 63) & 1) != 0; }
+  void SetMeasured(char16_t c) { measured_[c >> 6] |= std::uint64_t{1} << (c & 63); }
 
   QFont font_;
   QRawFont primary_;
-  // UTF-16 units measured (or without ink: line breaks, controls).
-  std::bitset<0x10000> measured_;
+  // UTF-16 units measured (or without ink: line breaks, controls), a bit each; every
+  // character shown is looked up here, so the lookup is kept plain.
+  std::array<std::uint64_t, 0x10000 / 64> measured_{};
   // Characters beyond the first plane measured.
   QSet<char32_t> measuredWide_;
   qreal up_ = 0;
