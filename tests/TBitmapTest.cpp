@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "vcl/Exception.h"
@@ -54,6 +56,57 @@ TEST(TBitmap, LargeBitmapsStartBlackAndCopyWhole) {
     EXPECT_EQ(moved.ScanLine(size.height - 1)[stride - 1], 3);
     EXPECT_EQ(moved.ScanLine(0)[0], 1);
   }
+}
+
+// A copy reads the bytes of the bitmap it was copied from until one of the two is written;
+// the one written gets bytes of its own, and from then on each writes its own in place.
+TEST(TBitmap, CopiesShareBytesUntilOneIsWritten) {
+  for (const bool writeCopy : {true, false}) {
+    vcl::TBitmap bitmap(5, 3);
+    bitmap.ScanLine(1)[2] = 7;
+    vcl::TBitmap copy = bitmap;
+    const vcl::TBitmap& original = bitmap;
+    const vcl::TBitmap& shared = copy;
+    EXPECT_EQ(shared.ScanLine(0), original.ScanLine(0));
+
+    vcl::TBitmap& written = writeCopy ? copy : bitmap;
+    const vcl::TBitmap& kept = writeCopy ? original : shared;
+    const std::uint8_t* const keptBytes = kept.ScanLine(0);
+    written.ScanLine(1)[2] = 9;
+    EXPECT_EQ(kept.ScanLine(0), keptBytes) << writeCopy;
+    EXPECT_NE(std::as_const(written).ScanLine(0), keptBytes) << writeCopy;
+    EXPECT_EQ(kept.ScanLine(1)[2], 7) << writeCopy;
+    EXPECT_EQ(std::as_const(written).ScanLine(1)[2], 9) << writeCopy;
+    EXPECT_FALSE(copy == bitmap);
+
+    // Each has bytes of its own now: writing copies nothing more.
+    for (vcl::TBitmap* each : {&bitmap, &copy}) {
+      const std::uint8_t* const before = std::as_const(*each).ScanLine(2);
+      EXPECT_EQ(each->ScanLine(2), before) << writeCopy;
+    }
+  }
+}
+
+// Bytes handed out stay as they were, and readable, when the bitmap is written or goes:
+// around the size of a mapping of their own, which is given back when freed.
+TEST(TBitmap, SharedBitsOutliveWritesAndTheBitmap) {
+  for (const int height : {2, 350}) {
+    std::shared_ptr<const std::uint8_t> bits;
+    {
+      vcl::TBitmap bitmap(1000, height);
+      bitmap.ScanLine(height - 1)[2999] = 5;
+      bits = bitmap.SharedBits();
+      ASSERT_EQ(bits.get(), std::as_const(bitmap).ScanLine(0));
+      bitmap.ScanLine(height - 1)[2999] = 6;
+      EXPECT_NE(std::as_const(bitmap).ScanLine(0), bits.get());
+      EXPECT_EQ(std::as_const(bitmap).ScanLine(height - 1)[2999], 6);
+    }
+    const std::size_t last = vcl::TBitmap::StrideFor(1000) * static_cast<std::size_t>(height - 1);
+    EXPECT_EQ(bits.get()[last + 2999], 5) << height;
+    EXPECT_EQ(bits.get()[0], 0) << height;
+  }
+  EXPECT_EQ(vcl::TBitmap().SharedBits(), nullptr);
+  EXPECT_EQ(vcl::TBitmap(0, 4).SharedBits(), nullptr);
 }
 
 TEST(TBitmap, SizeBeyondMemoryIsRefusedBeforeAllocating) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "vcl/Exception.h"
 #include "vcl/HugePages.h"
@@ -15,7 +17,7 @@ std::size_t TBitmap::StrideFor(int width) {
 
 TBitmap::TBitmap(int width, int height, std::size_t maxPixelBytes)
     : TBitmap(width, height, Uninitialized::kTag, maxPixelBytes) {
-  std::fill(bits_.begin(), bits_.end(), std::uint8_t{0});
+  if (bits_) std::fill(bits_->begin(), bits_->end(), std::uint8_t{0});
 }
 
 TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes) {
@@ -24,9 +26,10 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   const auto rows = static_cast<std::size_t>(height);
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
   try {
-    bits_.resize(stride * rows);
+    auto bits = std::make_shared<Bytes>(stride * rows);
     // Every byte is written right after: its pages are better had all at once.
-    PopulateBytes(bits_.data(), bits_.size());
+    PopulateBytes(bits->data(), bits->size());
+    bits_ = std::move(bits);
   } catch (const std::bad_alloc&) {
     throw Exception::OutOfResources();
   } catch (const std::length_error&) {
@@ -37,14 +40,40 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   stride_ = stride;
 }
 
+void TBitmap::OwnBits() {
+  if (bits_.use_count() <= 1) return;
+  try {
+    auto own = std::make_shared<Bytes>(bits_->size());
+    PopulateBytes(own->data(), own->size());
+    std::memcpy(own->data(), bits_->data(), own->size());
+    bits_ = std::move(own);
+  } catch (const std::bad_alloc&) {
+    throw Exception::OutOfResources();
+  }
+}
+
 std::uint8_t* TBitmap::ScanLine(int i) {
   assert(i >= 0 && i < height_);
-  return bits_.data() + static_cast<std::size_t>(i) * stride_;
+  OwnBits();
+  return bits_->data() + static_cast<std::size_t>(i) * stride_;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int i) const {
   assert(i >= 0 && i < height_);
-  return bits_.data() + static_cast<std::size_t>(i) * stride_;
+  return bits_->data() + static_cast<std::size_t>(i) * stride_;
+}
+
+std::shared_ptr<const std::uint8_t> TBitmap::SharedBits() const {
+  if (!bits_ || bits_->empty()) return nullptr;
+  return {bits_, bits_->data()};
+}
+
+bool operator==(const TBitmap& a, const TBitmap& b) {
+  if (a.width_ != b.width_ || a.height_ != b.height_ || a.stride_ != b.stride_) return false;
+  if (a.bits_ == b.bits_) return true;
+  const std::size_t size = a.bits_ ? a.bits_->size() : 0;
+  if (size != (b.bits_ ? b.bits_->size() : 0)) return false;
+  return size == 0 || std::equal(a.bits_->begin(), a.bits_->end(), b.bits_->begin());
 }
 
 }  // namespace vcl

@@ -162,13 +162,19 @@ class FormTest : public QObject {
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(f.Memo_Output->Lines().GetTextStr(), "Memo_Output\r\n");
 
-    // An icon chosen through the filter: invalid, and the height map stays.
+    // An icon chosen through the filter: invalid, and the height map stays, and so does the
+    // view, which draws from the map's own bytes.
+    const std::uint8_t* const pixels = f.HeightMap()->ScanLine(0);
+    QCOMPARE(f.Image_Input->Picture().constBits(), pixels);
     CaptureError(shown);
     ChooseFile(Temp("icon.ico", std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14)));
     QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
     WAIT_COMPARE(shown.boxes, 2);
     QCOMPARE(shown.text, QStringLiteral("ビットマップイメージが不正です."));
     QCOMPARE(f.HeightMap()->Width(), 12);
+    QCOMPARE(f.HeightMap()->ScanLine(0), pixels);
+    QCOMPARE(f.Image_Input->Picture().constBits(), pixels);
+    QCOMPARE(f.Image_Input->size(), QSize(12, 2));
 
     // A typed name of a missing file is taken, and fails when it is opened.
     const QString missing = QDir::temp().absoluteFilePath(QStringLiteral("veldrin-missing.txt"));

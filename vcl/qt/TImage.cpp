@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "vcl/qt/Accessibility.h"
+#include "vcl/qt/BitmapImage.h"
 
 namespace vcl {
 
@@ -22,10 +23,7 @@ void TImage::SetGraphic(const TBitmap& bitmap) {
   if (bitmap.Empty()) {
     picture_ = QImage();
   } else {
-    // The bitmap's rows are blue, green, red; copy() detaches from its memory.
-    picture_ = QImage(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(),
-                      static_cast<qsizetype>(bitmap.RowStride()), QImage::Format_BGR888)
-                   .copy();
+    picture_ = BitmapImage(bitmap);
     resize(picture_.size());
   }
   DescribePicture();

@@ -1,4 +1,4 @@
-// An image view: shows its own copy of a bitmap at its natural size, and takes that size
+// An image view: shows a bitmap as it was given, at its natural size, and takes that size
 // itself when the bitmap is not empty (automatic size, not stretched, not centred). Sizes are
 // logical pixels: on a screen of device pixel ratio 2 each bitmap pixel is a 2 x 2 block of
 // its own colour, never smoothed. A screen reader finds a graphic whose description gives
@@ -17,7 +17,9 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);
 
-  // Takes a copy of bitmap; later changes to bitmap do not show. An empty bitmap shows
+  // Shows bitmap as it is now; later changes to bitmap do not show. The view draws from
+  // bitmap's own pixel bytes and holds them (see BitmapImage), so that a large picture is
+  // not held twice; bitmap, written later, gets bytes of its own. An empty bitmap shows
   // nothing and leaves the view's size as it is.
   void SetGraphic(const TBitmap& bitmap);
   const QImage& Picture() const { return picture_; }

@@ -11,7 +11,7 @@
 
 #include "vcl/BmpReader.h"
 #include "vcl/ReadWholeFile.h"
-#include "vcl/TBitmap.h"
+#include "vcl/qt/BitmapImage.h"
 #include "vcl/qt/preview/MetafileImage.h"
 
 namespace vcl {
@@ -49,12 +49,8 @@ bool IsMetafile(Bytes bytes) {
 }
 
 QImage FromBmp(Bytes bytes) {
-  const TBitmap bitmap = ReadBmp(bytes, kMaxPreviewPixelBytes);
-  if (bitmap.Empty()) return {};
-  // The bitmap's rows are blue, green, red; copy() detaches from its memory.
-  return QImage(bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(),
-                static_cast<qsizetype>(bitmap.RowStride()), QImage::Format_BGR888)
-      .copy();
+  // The picture keeps the bitmap's bytes: no second copy of a large picture.
+  return BitmapImage(ReadBmp(bytes, kMaxPreviewPixelBytes));
 }
 
 QImage FromIcon(Bytes bytes) {
