@@ -10,7 +10,8 @@
 # handler (for the peer, setPlainText) had returned, the rest being layout and paint,
 # peak_mb the process's peak resident memory, base_mb its resident memory right before the
 # click (or setPlainText), run_peak_mb the peak from then to the paint (MB
-# are 10^6 bytes). The load average goes to standard error.
+# are 10^6 bytes). The load average, and for each size ours against the edit (time and peak
+# memory), go to standard error.
 #
 # Each side runs VELDRIN_WINDOW_RUNS times (3 unless set), taking turns with the other, and
 # the line of its median time is printed.
@@ -82,10 +83,21 @@ for size in "${sizes[@]}"; do
     done
   done
   # The run of the median time of each side.
+  medians=""
   for side in ours peer; do
     [ -n "${lines[$side]}" ] || continue
-    printf '%s' "${lines[$side]}" | sort -t, -k5,5 -g | awk -v n="$runs" 'NR == int((n + 1) / 2)'
+    median=$(printf '%s' "${lines[$side]}" | sort -t, -k5,5 -g | awk -v n="$runs" 'NR == int((n + 1) / 2)')
+    echo "$median"
+    medians+="$median"$'\n'
   done
+  # Ours against the edit, time and peak memory, beside the CSV.
+  printf '%s' "$medians" | awk -F, -v size="$size" '
+    { ms[$1] = $5; peak[$1] = $8 }
+    END {
+      if (("ours" in ms) && ("peer" in ms) && ms["peer"] > 0 && peak["peer"] > 0)
+        printf "%d: time %.2f x, peak memory %.2f x the edit\n", size, ms["ours"] / ms["peer"],
+          peak["ours"] / peak["peer"] > "/dev/stderr"
+    }'
   unset lines
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
