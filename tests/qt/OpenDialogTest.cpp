@@ -18,6 +18,7 @@
 #include "ModalWindow.h"
 #include "WaitFor.h"
 #include "vcl/qt/FileDialogFit.h"
+#include "vcl/qt/TApplication.h"
 #include "vcl/qt/TOpenPictureDialog.h"
 #include "vcl/qt/preview/PreviewPane.h"
 
@@ -93,6 +94,13 @@ class Folder {
 class OpenDialogTest : public QObject {
   Q_OBJECT
  private slots:
+  // As in the program: no dialog state is read from or left in the user's settings, which
+  // would size the next run's dialogs.
+  void initTestCase() {
+    application_ = std::make_unique<vcl::TApplication>();
+    application_->Initialize();
+  }
+
   void opensWithEverythingWhole_data() {
     QTest::addColumn<bool>("picture");
     QTest::newRow("Load Text") << false;
@@ -175,6 +183,9 @@ class OpenDialogTest : public QObject {
     QFETCH(QSize, opens);
     QCOMPARE(vcl::OpenSize(wanted, remembered, least, available), opens);
   }
+
+ private:
+  std::unique_ptr<vcl::TApplication> application_;
 };
 
 QTEST_MAIN(OpenDialogTest)
