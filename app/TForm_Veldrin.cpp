@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Fonts.h"
 #include "generator/Make3DText.h"
 #include "inputs/HeightMap.h"
 #include "vcl/qt/TApplication.h"
@@ -25,14 +26,6 @@ const QString TForm_Veldrin::kCaption =
     QStringLiteral("Veldrin The-Veldrin-Authors https://example.org/veldrin/");
 
 namespace {
-
-// A font of the first family the desktop has, at a height in pixels.
-QFont FontOf(const QStringList& families, int pixels) {
-  QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(pixels);
-  return font;
-}
 
 // Fills parent's area with child.
 void FillWith(QWidget* parent, QWidget* child) {
@@ -66,7 +59,7 @@ TForm_Veldrin::~TForm_Veldrin() {
 
 void TForm_Veldrin::BuildLayout() {
   setWindowTitle(kCaption);
-  setFont(FontOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 12));
+  setFont(fonts::Window());
   // The window's client area; the desktop adds its frame and caption around it.
   move(251, 154);
   resize(642, 461);
@@ -82,7 +75,7 @@ void TForm_Veldrin::BuildLayout() {
   ScrollBox1 = new vcl::TScrollBox(ToolWindow971->Client());
   FillWith(ToolWindow971->Client(), ScrollBox1);
   Memo_InputText = new vcl::TMemo(ScrollBox1);
-  Memo_InputText->setFont(FontOf({QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")}, 19));
+  Memo_InputText->setFont(fonts::InputText());
   Memo_InputText->setAccessibleName(QStringLiteral("Input text"));
   Memo_InputText->setAccessibleDescription(QStringLiteral("The text the 3D text is made of"));
   ToolWindow971->setAccessibleDescription(QStringLiteral("Holds the input text"));
@@ -115,7 +108,7 @@ void TForm_Veldrin::BuildLayout() {
 
   ScrollBox3 = new vcl::TScrollBox(this);
   Memo_Output = new vcl::TMemo(ScrollBox3);
-  Memo_Output->setFont(FontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 11));
+  Memo_Output->setFont(fonts::Output());
   ScrollBox3->Fill(Memo_Output);
   Memo_Output->setAccessibleName(QStringLiteral("3D text output"));
   Memo_Output->setAccessibleDescription(

@@ -40,8 +40,6 @@ class PieceDecoder {
     rest_.remove_prefix(decoded.bytes);
     return piece_;
   }
-  // The piece Next gave last.
-  const QString& Current() const { return piece_; }
 
  private:
   std::string_view rest_;
@@ -174,8 +172,9 @@ void TMemo::ShowAll() {
   PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
   // The first piece as the whole text: the cursor goes to the start, the view to the top,
   // and the undo history is cleared. The rest follows at the end, with nothing to undo.
-  lineLayout_->Show(pieces.Next());
-  setPlainText(pieces.Current());
+  const QString& first = pieces.Next();
+  lineLayout_->Take(first);
+  setPlainText(first);
   if (!pieces.Done()) {
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
@@ -184,8 +183,9 @@ void TMemo::ShowAll() {
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     while (!pieces.Done()) {
-      lineLayout_->Show(pieces.Next());
-      cursor.insertText(pieces.Current());
+      const QString& piece = pieces.Next();
+      lineLayout_->Take(piece);
+      cursor.insertText(piece);
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
@@ -216,7 +216,7 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   while (!pieces.Done()) {
     const QString& piece = pieces.Next(fromBreak);
     fromBreak = false;
-    lineLayout_->Show(piece);
+    lineLayout_->Take(piece);
     if (!piece.isEmpty()) cursor.insertText(piece);
   }
   cursor.endEditBlock();

@@ -8,25 +8,20 @@
 namespace vcl {
 
 TMemoLineLayout::TMemoLineLayout(QTextDocument* document, const QFont& font)
-    : QPlainTextDocumentLayout(document), reach_(font), geometry_(reach_.Geometry()) {
+    : QPlainTextDocumentLayout(document), reach_(font) {
   TakeDocument(0, document->characterCount());
 }
 
 void TMemoLineLayout::SetFont(const QFont& font) {
   reach_ = TMemoGlyphReach(font);
-  geometry_ = reach_.Geometry();
   TakeDocument(0, document()->characterCount());
   grown_ = false;
   // Every line again.
   document()->markContentsDirty(0, document()->characterCount());
 }
 
-void TMemoLineLayout::Show(QStringView text) { Take(text); }
-
 void TMemoLineLayout::Take(QStringView text) {
-  if (!reach_.Take(text)) return;
-  geometry_ = reach_.Geometry();
-  grown_ = true;
+  if (reach_.Take(text)) grown_ = true;
 }
 
 void TMemoLineLayout::TakeDocument(int from, int count) {
@@ -60,11 +55,12 @@ QRectF TMemoLineLayout::blockBoundingRect(const QTextBlock& block) const {
   if (layout == nullptr || layout->lineCount() != 1) return rect;
   // The line stands so that its baseline is where every line's is.
   QTextLine line = layout->lineAt(0);
-  const qreal top = geometry_.baseline - line.ascent();
+  const LineGeometry geometry = Geometry();
+  const qreal top = geometry.baseline - line.ascent();
   if (line.y() != top) line.setPosition(QPointF(line.x(), top));
   const qreal margin = block.next().isValid() ? 0 : document()->documentMargin();
   rect.setTop(0);
-  rect.setHeight(geometry_.pitch + margin);
+  rect.setHeight(geometry.pitch + margin);
   return rect;
 }
 

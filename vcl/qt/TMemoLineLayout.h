@@ -30,12 +30,13 @@ class TMemoLineLayout : public QPlainTextDocumentLayout {
 
   // Lays the lines out anew for font, which the view shows its text in.
   void SetFont(const QFont& font);
-  // Text the program is about to put into the document, measured as it comes; the
-  // document's changes made while an OwnChanges lives are not read again.
-  void Show(QStringView text);
-  const LineGeometry& Geometry() const { return geometry_; }
+  // Measures text that comes into the view: the program's own, as it comes, before it is
+  // put into the document (whose changes made while an OwnChanges lives are not read
+  // again). When the lines get higher, every line moves and the view is repainted.
+  void Take(QStringView text);
+  LineGeometry Geometry() const { return reach_.Geometry(); }
 
-  // While one lives, the document's changes are the program's own, shown through Show.
+  // While one lives, the document's changes are the program's own, measured through Take.
   class OwnChanges {
    public:
     explicit OwnChanges(TMemoLineLayout& layout) : layout_(layout), was_(layout.own_) {
@@ -56,14 +57,11 @@ class TMemoLineLayout : public QPlainTextDocumentLayout {
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
-  // Measures text; when the lines get higher, every line moves and the view is repainted.
-  void Take(QStringView text);
   // Measures the document's text from unit `from`, `count` units.
   void TakeDocument(int from, int count);
   void RepaintAll();
 
   TMemoGlyphReach reach_;
-  LineGeometry geometry_;
   bool own_ = false;
   // The lines got higher since the document last reported a change.
   bool grown_ = false;
