@@ -3,7 +3,8 @@
 # nothing was ever copied in the X server (Ctrl+V from the empty clipboard, a middle click
 # from the empty primary selection) leaves both views as they were and the program running;
 # Tab, Shift+Tab and Ctrl+Tab put no tab character into a view, and Tab takes the keyboard
-# from the input view to the output view.
+# from the input view to the output view; characters the code page lacks are "?" in either
+# view as soon as they are pasted or typed.
 # Usage: TextViewEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -82,4 +83,45 @@ output=$(x11_copy_output) || true
 [[ "$output" != *$'\t'* && "$output" == *def* ]] ||
   x11_flunk "the output view holds $(printf '%q' "$output")"
 x11_ok "Tab, Shift+Tab and Ctrl+Tab type no tab; Tab moves from the input view to the output view"
+
+# Characters code page 932 cannot hold are "?" in a view the moment they enter it, pasted or
+# typed, before any command has read the view.
+put_on_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard -i
+  for _ in $(seq 50); do
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  x11_flunk "the clipboard does not offer $1"
+}
+# Copies the view at ($1, $2) until it reads $3; prints what it read last.
+copy_view_until() {
+  local read=""
+  for _ in $(seq 10); do
+    read=$(x11_copy_view "$1" "$2") || true
+    [ "$read" = "$3" ] && break
+    sleep 0.3
+  done
+  printf '%s' "$read"
+}
+for view in input output; do
+  if [ "$view" = input ]; then at=("${X11_INPUT_VIEW[@]}"); else at=("${X11_OUTPUT_VIEW[@]}"); fi
+  x11_click "$X11_MAIN" "${at[@]}"
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  put_on_clipboard '気温は30℃😀です€'
+  x11_click "$X11_MAIN" "${at[@]}"
+  xdotool key --clearmodifiers ctrl+v
+  # xdotool types a character the keyboard map lacks by mapping a spare key to it first; one
+  # at a time, so that the program has seen each new map before the key comes.
+  for typed in 😀 € x; do
+    sleep 0.3
+    xdotool type --delay 50 "$typed"
+  done
+  expected='気温は30℃?です???x'
+  shown=$(copy_view_until "${at[@]}" "$expected")
+  [ "$shown" = "$expected" ] ||
+    x11_flunk "the $view view shows $(printf '%q' "$shown") after the paste and the typing," \
+      "not $expected"
+done
+x11_ok "characters the code page lacks are ? in both views as soon as they are pasted or typed"
 x11_end

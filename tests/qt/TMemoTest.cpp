@@ -151,6 +151,8 @@ class TMemoTest : public QObject {
   void pasteAndDropTakeWhatTheyCarry();
   void undoReachesBytes();
   void charactersWithoutFormBecomeQuestionMarks();
+  void textEntersAsTheBytesHoldIt_data();
+  void textEntersAsTheBytesHoldIt();
   void bytesJoinedByTypingShowAsTheyRead_data();
   void bytesJoinedByTypingShowAsTheyRead();
   void editsOverCapacityAreRefusedAndStay();
@@ -469,6 +471,55 @@ void TMemoTest::charactersWithoutFormBecomeQuestionMarks() {
   // What the bytes now hold is what the view shows.
   view.memo.Refresh();
   QCOMPARE(view.Shown(), QString("a??b"));
+}
+
+// Whichever way text comes in, it enters the view as the bytes hold it: a character code
+// page 932 has no form for is a "?" at once, before anything reads the bytes, and one that
+// shares another's bytes (U+00A5 those of the backslash) is that other. Undo takes the
+// entry back whole.
+void TMemoTest::textEntersAsTheBytesHoldIt_data() {
+  QTest::addColumn<QString>("way");
+  for (const char* way : {"key", "input method", "paste", "drop"}) QTest::newRow(way) << way;
+}
+
+void TMemoTest::textEntersAsTheBytesHoldIt() {
+  QFETCH(QString, way);
+  const QString entered = Text(u"気温は30℃😀です€¥");
+  const QString held = Text(u"気温は30℃?です?\\");
+  ShownMemo view;
+  view.Set("[]");
+  view.memo.moveCursor(QTextCursor::Start);
+  view.memo.moveCursor(QTextCursor::NextCharacter);
+  if (way == "key") {
+    Type(&view.memo, entered);
+  } else if (way == "input method") {
+    // What is being composed is left as it is.
+    QInputMethodEvent composing(entered, {});
+    QApplication::sendEvent(&view.memo, &composing);
+    QCOMPARE(view.memo.textCursor().block().layout()->preeditAreaText(), entered);
+    QCOMPARE(view.Shown(), QString("[]"));
+    QInputMethodEvent commit;
+    commit.setCommitString(entered);
+    QApplication::sendEvent(&view.memo, &commit);
+  } else if (way == "paste") {
+    QApplication::clipboard()->setText(entered);
+    QTest::keyClick(&view.memo, Qt::Key_V, Qt::ControlModifier);
+  } else {
+    QMimeData data;
+    data.setText(entered);
+    const QPoint at = view.memo.cursorRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.memo.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.memo.viewport(), &drop);
+  }
+  QCOMPARE(view.Shown(), "[" + held + "]");
+  QCOMPARE(Bytes(view.Bytes()), Sjis("[気温は30℃?です?\\]"));
+  view.memo.Refresh();
+  QCOMPARE(view.Shown(), "[" + held + "]");
+  view.memo.undo();
+  QCOMPARE(view.Shown(), QString("[]"));
+  QCOMPARE(Bytes(view.Bytes()), QByteArray("[]"));
 }
 
 void TMemoTest::bytesJoinedByTypingShowAsTheyRead_data() {

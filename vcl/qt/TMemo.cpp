@@ -1,5 +1,6 @@
 #include "vcl/qt/TMemo.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -251,7 +252,7 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || isReadOnly() || !source->hasText()) return;
   const QString text = source->text();
   if (text.isEmpty()) return;
-  insertPlainText(text);
+  insertPlainText(Cp932Codec::Instance().Held(text));
 }
 
 void TMemo::changeEvent(QEvent* event) {
@@ -269,7 +270,38 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // A key that types characters types them as the bytes hold them. (Keys whose text is a
+  // control character, such as Return or Backspace, are the widget's to handle.)
+  const QString text = event->text();
+  if (!text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+      })) {
+    const QString held = Cp932Codec::Instance().Held(text);
+    if (held != text) {
+      QKeyEvent typed(event->type(), key, event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), held,
+                      event->isAutoRepeat(), static_cast<quint16>(event->count()), event->device());
+      QPlainTextEdit::keyPressEvent(&typed);
+      event->setAccepted(typed.isAccepted());
+      return;
+    }
+  }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  const QString held = committed.isEmpty() ? committed : Cp932Codec::Instance().Held(committed);
+  if (held == committed) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  // The same event with the committed text as the bytes hold it; what is being composed
+  // stays as it is.
+  QInputMethodEvent heldEvent(event->preeditString(), event->attributes());
+  heldEvent.setCommitString(held, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&heldEvent);
+  event->setAccepted(heldEvent.isAccepted());
 }
 
 }  // namespace vcl

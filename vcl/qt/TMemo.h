@@ -7,6 +7,11 @@
 // it changed, decoded a piece at a time. Showing never marks the view as edited and leaves
 // nothing to undo.
 //
+// What the user types, pastes, drops or commits through an input method enters the view as
+// the bytes will hold it (Cp932Codec::Held): a character code page 932 has no form for is a
+// "?" at once, so the view always shows what a command will read. Text an input method is
+// still composing shows as it is until it is committed.
+//
 // The view does not take Tab: Tab and Shift+Tab (with Ctrl too) move the focus on, and no
 // tab byte is ever typed. A paste or a drop inserts the plain text it carries, or nothing.
 #pragma once
@@ -56,6 +61,7 @@ class TMemo : public QPlainTextEdit {
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
