@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -471,6 +474,28 @@ class PreviewPaneTest : public QObject {
 
     window->close();
     WAIT_VERIFY(preview.PreviewWindow() == nullptr);  // closed windows go away
+  }
+
+  // A window manager shortens a title that does not fit beside the title bar's icon and
+  // buttons.
+  void theLargerPreviewOfATinyPictureHasRoomForItsTitle() {
+    vcl::PreviewPane preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.SetPicture(Filled(3, 2, kGreen));
+    QTest::mouseClick(preview.PreviewButton(), Qt::LeftButton);
+    QDialog* window = preview.PreviewWindow();
+    QVERIFY(window != nullptr);
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    // The title, and the icon and three buttons, each at least as wide as the title bar is
+    // high.
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) +
+                       4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY2(window->width() >= needed,
+             qPrintable(QStringLiteral("%1 wide, %2 needed").arg(window->width()).arg(needed)));
+    QVERIFY(window->width() <= window->screen()->availableSize().width());
+    window->close();
   }
 
   void theLargerPreviewScrollsALargePicture() {
