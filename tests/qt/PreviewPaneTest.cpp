@@ -3,20 +3,26 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModalWindow.h"
@@ -226,6 +232,15 @@ QModelIndex ItemNamed(const QListView& files, const QString& name) {
     if (item.data().toString() == name) return item;
   }
   return {};
+}
+
+// The names of the files the dialog's list highlights.
+QStringList HighlightedNames(const QListView& files) {
+  QStringList names;
+  for (const QModelIndex& row : files.selectionModel()->selectedRows()) {
+    names << row.data().toString();
+  }
+  return names;
 }
 
 // Runs act on the next modal file dialog once it is shown.
@@ -461,6 +476,28 @@ class PreviewPaneTest : public QObject {
     WAIT_VERIFY(preview.PreviewWindow() == nullptr);  // closed windows go away
   }
 
+  // A window manager shortens a title that does not fit beside the title bar's icon and
+  // buttons.
+  void theLargerPreviewOfATinyPictureHasRoomForItsTitle() {
+    vcl::PreviewPane preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.SetPicture(Filled(3, 2, kGreen));
+    QTest::mouseClick(preview.PreviewButton(), Qt::LeftButton);
+    QDialog* window = preview.PreviewWindow();
+    QVERIFY(window != nullptr);
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    // The title, and the icon and three buttons, each at least as wide as the title bar is
+    // high.
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) +
+                       4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY2(window->width() >= needed,
+             qPrintable(QStringLiteral("%1 wide, %2 needed").arg(window->width()).arg(needed)));
+    QVERIFY(window->width() <= window->screen()->availableSize().width());
+    window->close();
+  }
+
   void theLargerPreviewScrollsALargePicture() {
     vcl::PreviewPane preview;
     preview.show();
@@ -538,6 +575,91 @@ class PreviewPaneTest : public QObject {
     QCOMPARE(seen.captions,
              QStringList({QStringLiteral("画像:(なし)"), QStringLiteral("画像: (3x2)"),
                           QStringLiteral("画像: (4x4)"), QStringLiteral("画像:(なし)")}));
+  }
+
+  // The dialog offers small30x20.bmp from the last time; then the list comes to highlight
+  // another entry, by a name typed into the name field or by the Up key in the list.
+  void theDialogPreviewsTheFileTheListHighlights_data() {
+    QTest::addColumn<QString>("typed");  // none: the Up key, from small30x20.bmp
+    QTest::addColumn<QString>("highlighted");
+    QTest::addColumn<QSize>("picture");  // empty: none
+    const QString colour = QStringLiteral("colour60x30.bmp");
+    QTest::newRow("a typed name") << colour << colour << QSize(60, 30);
+    QTest::newRow("a typed name of no file")
+        << QStringLiteral("colour.bmp") << QString() << QSize(0, 0);
+    QTest::newRow("a typed folder name")
+        << QStringLiteral("pictures") << QStringLiteral("pictures") << QSize(0, 0);
+    QTest::newRow("the Up key") << QString() << colour << QSize(60, 30);
+  }
+
+  void theDialogPreviewsTheFileTheListHighlights() {
+    QFETCH(QString, typed);
+    QFETCH(QString, highlighted);
+    QFETCH(QSize, picture);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString small = folder.filePath(QStringLiteral("small30x20.bmp"));
+    for (const auto& [path, size] :
+         {std::pair(small, QSize(30, 20)),
+          std::pair(folder.filePath(QStringLiteral("colour60x30.bmp")), QSize(60, 30))}) {
+      QFile file(path);
+      const std::string bytes = Bmp24(Filled(size.width(), size.height(), kOrange));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(bytes.data(), static_cast<qint64>(bytes.size())) > 0);
+    }
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("pictures")));
+
+    vcl::TOpenPictureDialog dialog(nullptr);
+    testing_support::ChooseFile(small);
+    QVERIFY(dialog.Execute());
+
+    struct Seen {
+      bool listed = false;
+      bool active = false;
+      QString offered;
+      QStringList highlighted;
+      QString caption;
+      QSize picture;
+    } seen;
+    WhenDialog([&](QFileDialog* shown) {
+      auto* preview = shown->findChild<vcl::PreviewPane*>();
+      auto* files = shown->findChild<QListView*>(QStringLiteral("listView"));
+      auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (preview == nullptr || files == nullptr || name == nullptr) {
+        shown->reject();
+        return;
+      }
+      seen.listed =
+          QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 3; }, 5000);
+      seen.offered = preview->Caption();
+      // Keys go to the window that has the keyboard.
+      shown->activateWindow();
+      seen.active = QTest::qWaitForWindowActive(shown);
+      if (typed.isEmpty()) {
+        files->setFocus();
+        files->setCurrentIndex(ItemNamed(*files, QStringLiteral("small30x20.bmp")));
+        QTest::keyClick(files, Qt::Key_Up);
+      } else {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+      }
+      seen.highlighted = HighlightedNames(*files);
+      seen.caption = preview->Caption();
+      seen.picture = preview->Picture().size();
+      shown->reject();
+    });
+    QVERIFY(!dialog.Execute());
+    QVERIFY(seen.listed);
+    QVERIFY(seen.active);
+    QCOMPARE(seen.offered, QStringLiteral("画像: (30x20)"));
+    QCOMPARE(seen.highlighted, highlighted.isEmpty() ? QStringList() : QStringList(highlighted));
+    const QString caption =
+        picture.isEmpty()
+            ? QStringLiteral("画像:(なし)")
+            : QStringLiteral("画像: (%1x%2)").arg(picture.width()).arg(picture.height());
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(seen.picture, picture);
   }
 
   void theDialogPreviewsTheFileItOffersAgain() {

@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QListView>
 
 #include "vcl/qt/preview/PreviewPane.h"
 
@@ -12,6 +15,17 @@ const QString TOpenPictureDialog::kFilter = QStringLiteral(
     "すべてのファイル (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|ビットマップ "
     "(*.bmp)|*.bmp|アイコン (*.ico)|*.ico|エンハンス メタファイル (*.emf)|*.emf|メタファイル "
     "(*.wmf)|*.wmf");
+
+namespace {
+
+// The file of the first row the list highlights, or no name when it highlights none.
+QString HighlightedFile(const QItemSelectionModel& selection) {
+  const QModelIndexList rows = selection.selectedRows();
+  if (rows.isEmpty()) return {};
+  return rows.first().data(QFileSystemModel::FilePathRole).toString();
+}
+
+}  // namespace
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* owner) : TOpenDialog(owner) { SetFilter(kFilter); }
 
@@ -25,7 +39,15 @@ void TOpenPictureDialog::Prepare(QFileDialog& dialog) {
   } else {
     dialog.layout()->addWidget(preview);
   }
-  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PreviewPane::ShowFile);
+  // The preview follows what the list highlights, however it came to be highlighted: a
+  // click or the arrow keys move the list's cursor and highlight its file, but a name typed
+  // into the name field only highlights the file of that name. The list and the detail view
+  // share one selection.
+  if (auto* files = dialog.findChild<QListView*>(QStringLiteral("listView"))) {
+    const QItemSelectionModel* selection = files->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, preview,
+                     [preview, selection] { preview->ShowFile(HighlightedFile(*selection)); });
+  }
   // The file offered from the last time, before the list shows it.
   const QStringList selected = dialog.selectedFiles();
   if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {

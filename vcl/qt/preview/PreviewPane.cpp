@@ -1,6 +1,8 @@
 #include "vcl/qt/preview/PreviewPane.h"
 
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,6 +11,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,6 +46,24 @@ class PictureFrame : public QFrame {
  private:
   const PreviewPane& preview_;
 };
+
+// The width a window needs for a window manager to show its title whole in the title bar:
+// the title in a bold title font, and beside it the window's icon and its buttons to
+// minimise, maximise and close it, each a square as high as the title bar. Window managers
+// draw title bars with fonts and margins of their own, so the room is generous: a quarter
+// more for the title, and one more square.
+int WidthForTitle(const QWidget& window) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  QStyleOptionTitleBar bar;
+  bar.initFrom(&window);
+  bar.titleBarFlags = window.windowFlags();
+  const int square = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window),
+                              metrics.height());
+  const int title = metrics.horizontalAdvance(window.windowTitle());
+  return title + title / 4 + 5 * square;
+}
 
 }  // namespace
 
@@ -119,14 +141,16 @@ void PreviewPane::OpenPreviewWindow() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
 
-  // The picture's size, but no more than most of the screen; larger pictures scroll.
+  // The picture's size, but wide enough for the title bar to show the title whole, and no
+  // more than most of the screen; larger pictures scroll.
   QSize wanted = picture_.size() + QSize(2 * scroll->frameWidth(), 2 * scroll->frameWidth());
+  wanted = wanted.expandedTo(QSize(std::max(160, WidthForTitle(*window)), 120));
   if (const QScreen* screen =
           this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen()) {
     const QSize most = screen->availableSize() * 4 / 5;
     wanted = wanted.boundedTo(most);
   }
-  window->resize(wanted.expandedTo(QSize(160, 120)));
+  window->resize(wanted);
   window_ = window;
   window->open();
 }
