@@ -111,11 +111,12 @@ for view in input output; do
   put_on_clipboard '気温は30℃😀です€'
   x11_click "$X11_MAIN" "${at[@]}"
   xdotool key --clearmodifiers ctrl+v
-  # xdotool types a character the keyboard map lacks by mapping a spare key to it first; one
-  # at a time, so that the program has seen each new map before the key comes.
+  # xdotool types a character the keyboard map lacks by mapping a spare key to it and
+  # mapping it back after the key's release, half the delay after the press; the program
+  # reads the map when it takes the press, so a busy program needs the time.
   for typed in 😀 € x; do
     sleep 0.3
-    xdotool type --delay 50 "$typed"
+    xdotool type --delay 400 "$typed"
   done
   expected='気温は30℃?です???x'
   shown=$(copy_view_until "${at[@]}" "$expected")
