@@ -1,7 +1,6 @@
 #include "vcl/qt/TOpenPictureDialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QItemSelectionModel>
@@ -45,13 +44,12 @@ void TOpenPictureDialog::Prepare(QFileDialog& dialog) {
   // share one selection.
   if (auto* files = dialog.findChild<QListView*>(QStringLiteral("listView"))) {
     const QItemSelectionModel* selection = files->selectionModel();
-    QObject::connect(selection, &QItemSelectionModel::selectionChanged, preview,
-                     [preview, selection] { preview->ShowFile(HighlightedFile(*selection)); });
-  }
-  // The file offered from the last time, before the list shows it.
-  const QStringList selected = dialog.selectedFiles();
-  if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {
-    preview->ShowFile(selected.first());
+    const auto showHighlighted = [preview, selection] {
+      preview->ShowFile(HighlightedFile(*selection));
+    };
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, preview, showHighlighted);
+    // The file offered from the last time is highlighted already.
+    showHighlighted();
   }
 }
 
