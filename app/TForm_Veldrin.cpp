@@ -1,14 +1,20 @@
 #include "app/TForm_Veldrin.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/Fonts.h"
+#include "app/ViewFiles.h"
 #include "generator/Make3DText.h"
 #include "inputs/HeightMap.h"
+#include "vcl/qt/FileDropTarget.h"
+#include "vcl/qt/FileKind.h"
 #include "vcl/qt/TApplication.h"
 #include "vcl/qt/TDock97.h"
 #include "vcl/qt/TImage.h"
@@ -126,6 +132,19 @@ void TForm_Veldrin::BuildLayout() {
   OnClick(ToolbarButton_LoadHeight, this, &TForm_Veldrin::ToolbarButton_LoadHeightClick);
   OnClick(ToolbarButton_Make3D, this, &TForm_Veldrin::ToolbarButton_Make3DClick);
   OnClose = [this](QObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+
+  // Beyond the commands: files from other programs, and the views' text out to files.
+  fileDrops_ =
+      new vcl::FileDropTarget(this, [this](const QStringList& paths) { OpenFiles(paths); });
+  viewFiles_ = std::make_unique<ViewFiles>(this);
+  for (vcl::TMemo* view : {Memo_InputText, Memo_Output}) {
+    view->OnContextPopup = [this, view](QMenu& menu) {
+      QAction* save = menu.addAction(QStringLiteral("Save As…"));
+      connect(save, &QAction::triggered, this, [this, view] {
+        vcl::Application->Dispatch([this, view] { viewFiles_->SaveAs(*view); });
+      });
+    };
+  }
 }
 
 void TForm_Veldrin::PlaceOutputArea() {
@@ -142,19 +161,40 @@ void TForm_Veldrin::resizeEvent(QResizeEvent* event) {
 
 void TForm_Veldrin::ToolbarButton_TextClick(QObject*) {
   if (!OpenTextDialog->Execute()) return;
+  LoadTextFile(OpenTextDialog->FileName());
+}
+
+void TForm_Veldrin::LoadTextFile(const QString& path) {
   // No repainting while the text is set.
   Memo_InputText->setUpdatesEnabled(false);
   struct Repaint {
     vcl::TMemo* memo;
     ~Repaint() { memo->setUpdatesEnabled(true); }
   } repaint{Memo_InputText};
-  Memo_InputText->Lines().LoadFromFile(LocalPath(OpenTextDialog->FileName()));
+  Memo_InputText->Lines().LoadFromFile(LocalPath(path));
 }
 
 void TForm_Veldrin::ToolbarButton_LoadHeightClick(QObject*) {
   if (!OpenPictureDialog->Execute()) return;
-  inputs::LoadHeightMap(LocalPath(OpenPictureDialog->FileName()), *Bitmap_Height);
+  LoadHeightFile(OpenPictureDialog->FileName());
+}
+
+void TForm_Veldrin::LoadHeightFile(const QString& path) {
+  if (!Bitmap_Height) return;
+  inputs::LoadHeightMap(LocalPath(path), *Bitmap_Height);
   ShowHeightMap();
+}
+
+void TForm_Veldrin::OpenFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    // The full path, as the dialogs give it, for the error message.
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (vcl::IsBmpFile(fullPath)) {
+      vcl::Application->Dispatch([this, fullPath] { LoadHeightFile(fullPath); });
+    } else {
+      vcl::Application->Dispatch([this, fullPath] { LoadTextFile(fullPath); });
+    }
+  }
 }
 
 void TForm_Veldrin::ShowHeightMap() {

@@ -2,12 +2,16 @@
 // height map), the output view below, the two file dialogs, and the height map itself.
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "vcl/TBitmap.h"
 #include "vcl/qt/TForm.h"
 
+class ViewFiles;
+
 namespace vcl {
+class FileDropTarget;
 class TDock97;
 class TImage;
 class TMemo;
@@ -53,6 +57,12 @@ class TForm_Veldrin : public vcl::TForm {
 
   const vcl::TBitmap* HeightMap() const { return Bitmap_Height.get(); }
 
+  // Loads files given from outside (the command line, a drop), each as its kind: a BMP
+  // picture as "Load Height" loads the file chosen in its dialog, any other file as
+  // "Load Text" does. Each load is a command of its own: one that fails shows its error and
+  // the others go on.
+  void OpenFiles(const QStringList& paths);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -61,10 +71,15 @@ class TForm_Veldrin : public vcl::TForm {
   // Puts ScrollBox3 in the client area below the dock.
   void PlaceOutputArea();
   void ShowHeightMap();
+  // The commands' work once their dialog has given a file.
+  void LoadTextFile(const QString& path);
+  void LoadHeightFile(const QString& path);
 
   std::unique_ptr<vcl::TOpenDialog> textDialog_;
   std::unique_ptr<vcl::TOpenPictureDialog> pictureDialog_;
   std::unique_ptr<vcl::TBitmap> Bitmap_Height;
+  std::unique_ptr<ViewFiles> viewFiles_;
+  vcl::FileDropTarget* fileDrops_ = nullptr;
 };
 
 // The program's one main window.

@@ -1,18 +1,26 @@
-// Veldrin's entry point: the application object, its title, the main window, the event
-// loop. An error that escapes start-up or the loop is shown by the error display; the exit
-// code is 0 in every case.
+// Veldrin's entry point: the command line, the application object, its title, the main
+// window, the files given on the command line, the event loop. An error that escapes
+// start-up or the loop is shown by the error display; the exit code is then 0.
+#include <QTimer>
 #include <exception>
 
+#include "app/CommandLine.h"
 #include "app/TForm_Veldrin.h"
 #include "vcl/qt/TApplication.h"
 
 int main(int argc, char** argv) {
+  const std::variant<QStringList, int> command = ReadCommandLine(argc, argv);
+  if (const int* exitCode = std::get_if<int>(&command)) return *exitCode;
+  const QStringList& files = std::get<QStringList>(command);
+
   vcl::TApplication application(argc, argv);
   try {
     vcl::Application->Initialize();
     vcl::Application->SetTitle(QStringLiteral("Veldrin"));
     vcl::Application->SetDesktopFileName(QStringLiteral("org.example.Veldrin"));
     TForm_Veldrin form;
+    // Once the window shows, so that an error box has it as its owner.
+    if (!files.isEmpty()) QTimer::singleShot(0, &form, [&form, &files] { form.OpenFiles(files); });
     vcl::Application->Run();
   } catch (const std::exception& error) {
     vcl::Application->ShowException(error);

@@ -16,12 +16,27 @@ Exception Exception::OutOfResources() {
   return {Kind::OutOfResources, std::string(kOutOfResources)};
 }
 
-Exception Exception::FOpenError(std::string_view fullPath) {
-  constexpr std::size_t at = kFOpenErrorFormat.find("%s");
-  std::string message(kFOpenErrorFormat.substr(0, at));
-  message += fullPath;
-  message += kFOpenErrorFormat.substr(at + 2);
-  return {Kind::FOpenError, message};
+namespace {
+
+// format with its %s replaced by path.
+std::string WithPath(std::string_view format, std::string_view path) {
+  const std::size_t at = format.find("%s");
+  std::string message(format.substr(0, at));
+  message += path;
+  message += format.substr(at + 2);
+  return message;
 }
+
+}  // namespace
+
+Exception Exception::FOpenError(std::string_view fullPath) {
+  return {Kind::FOpenError, WithPath(kFOpenErrorFormat, fullPath)};
+}
+
+Exception Exception::FCreateError(std::string_view fullPath) {
+  return {Kind::FCreateError, WithPath(kFCreateErrorFormat, fullPath)};
+}
+
+Exception Exception::WriteError() { return {Kind::WriteError, std::string(kWriteError)}; }
 
 }  // namespace vcl

@@ -18,6 +18,8 @@ class Exception : public std::runtime_error {
     ReadError,       // ストリームからの読み込みエラー
     InvalidGraphic,  // ビットマップイメージが不正です
     OutOfResources,  // システム リソースが足りません
+    FCreateError,    // ファイル %s を作成できません
+    WriteError,      // ストリームへの書き込みエラー
   };
 
   static constexpr std::string_view kRangeError = "範囲チェックエラー";
@@ -26,6 +28,8 @@ class Exception : public std::runtime_error {
   static constexpr std::string_view kReadError = "ストリームからの読み込みエラー";
   static constexpr std::string_view kInvalidGraphic = "ビットマップイメージが不正です";
   static constexpr std::string_view kOutOfResources = "システム リソースが足りません";
+  static constexpr std::string_view kFCreateErrorFormat = "ファイル %s を作成できません";
+  static constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
 
   Exception(Kind kind, const std::string& message);
 
@@ -36,6 +40,8 @@ class Exception : public std::runtime_error {
   static Exception ReadError();
   static Exception InvalidGraphic();
   static Exception OutOfResources();
+  static Exception FCreateError(std::string_view fullPath);
+  static Exception WriteError();
 
   Kind kind() const { return kind_; }
   bool IsSilent() const { return kind_ == Kind::Abort; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary DESTDIR under /usr and checks what a desktop needs of
 # it: the desktop entry and the AppStream data validate, the entry starts an installed
-# program and names an installed icon, the icon is there at every size it claims (each PNG
+# program with the files it is given and names an installed icon and the file types it opens, the icon is there at every size it claims (each PNG
 # as large as its folder says), and the AppStream release is the project's version.
 # Usage: CheckInstallTree.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -24,11 +24,14 @@ done
 
 entry="$usr/share/applications/$id.desktop"
 [ -f "$entry" ] || fail "no desktop entry $id.desktop"
-# Errors and warnings fail; hints (two main categories, as asked for) do not.
+# Errors, warnings and hints (such as two main categories) all fail.
 report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $report"
-if grep -E ': (error|warning):' <<<"$report"; then fail "desktop-file-validate complains"; fi
+if grep -E ': (error|warning|hint):' <<<"$report"; then fail "desktop-file-validate complains"; fi
 key() { sed -n "s/^$1=//p" "$entry"; }
 [ -x "$usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec=$(key Exec) is not an installed program"
+# A file manager's "Open With" passes the files it was asked to open, of these types.
+[ "$(key Exec)" = "veldrin %F" ] || fail "Exec=$(key Exec) takes no files"
+[ "$(key MimeType)" = "image/bmp;text/plain;" ] || fail "MimeType=$(key MimeType)"
 [ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), not $id"
 
 metainfo="$usr/share/metainfo/$id.metainfo.xml"

@@ -157,6 +157,10 @@ class TMemoTest : public QObject {
   void bytesJoinedByTypingShowAsTheyRead();
   void editsOverCapacityAreRefusedAndStay();
   void copyGivesUnicodeWithReplacementCharacters();
+  void movedTextKeepsEveryByte_data();
+  void movedTextKeepsEveryByte();
+  void altWithAKeyTypesNothing_data();
+  void altWithAKeyTypesNothing();
 
   void refreshShowsAppendsAtTheEnd_data();
   void refreshShowsAppendsAtTheEnd();
@@ -484,8 +488,10 @@ void TMemoTest::textEntersAsTheBytesHoldIt_data() {
 
 void TMemoTest::textEntersAsTheBytesHoldIt() {
   QFETCH(QString, way);
-  const QString entered = Text(u"気温は30℃😀です€¥");
-  const QString held = Text(u"気温は30℃?です?\\");
+  // The last two are the view's own stand-ins for the bytes 0x41 and CR: from outside they
+  // are characters without a form, never bytes.
+  const QString entered = Text(u"気温は30℃😀です€¥\uF741\uF70D");
+  const QString held = Text(u"気温は30℃?です?\\??");
   ShownMemo view;
   view.Set("[]");
   view.memo.moveCursor(QTextCursor::Start);
@@ -514,7 +520,7 @@ void TMemoTest::textEntersAsTheBytesHoldIt() {
     QApplication::sendEvent(view.memo.viewport(), &drop);
   }
   QCOMPARE(view.Shown(), "[" + held + "]");
-  QCOMPARE(Bytes(view.Bytes()), Sjis("[気温は30℃?です?\\]"));
+  QCOMPARE(Bytes(view.Bytes()), Sjis("[気温は30℃?です?\\??]"));
   view.memo.Refresh();
   QCOMPARE(view.Shown(), "[" + held + "]");
   view.memo.undo();
@@ -572,8 +578,86 @@ void TMemoTest::copyGivesUnicodeWithReplacementCharacters() {
   view.memo.copy();
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   QVERIFY(copied != nullptr);
-  QCOMPARE(copied->formats(), QStringList{"text/plain"});
+  QStringList formats = copied->formats();
+  formats.sort();
+  QCOMPARE(formats, (QStringList{"text/plain", "text/plain;charset=Shift_JIS"}));
   QCOMPARE(copied->text(), Text(u"A\uFFFDあ\n\uFFFD\uFFFD\t\uFFFD"));
+  QCOMPARE(copied->data(vcl::TMemo::kBytesMimeType), QByteArray("A\x80\x82\xA0\r\n\x81\x20\t\x82"));
+}
+
+// Text cut or copied in a view and pasted or dropped into a view keeps its bytes, also the
+// ones no character shows.
+void TMemoTest::movedTextKeepsEveryByte_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("bytes without a character") << QByteArray("A\x80\x42\x82");
+  QTest::newRow("invalid pair, lone lead byte at the end") << QByteArray("\x81\x20x\x81");
+  QTest::newRow("control bytes and line breaks") << QByteArray("\x01\r\n\x7F\xFF\r\n");
+  QTest::newRow("characters") << Sjis("あ\r\n漢字 abc");
+}
+
+void TMemoTest::movedTextKeepsEveryByte() {
+  QFETCH(QByteArray, bytes);
+  {  // Ctrl+A, Ctrl+X, Ctrl+V
+    ShownMemo view;
+    view.Set(View(bytes));
+    QTest::keyClick(&view.memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view.memo, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Bytes(view.Bytes()), QByteArray());
+    QTest::keyClick(&view.memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Bytes(view.Bytes()), bytes);
+  }
+  {  // copied from one view, pasted into another and dropped into a third
+    ShownMemo from;
+    from.Set(View(bytes));
+    from.memo.selectAll();
+    from.memo.copy();
+    ShownMemo pasted;
+    pasted.Set("[]");
+    pasted.memo.moveCursor(QTextCursor::Start);
+    pasted.memo.moveCursor(QTextCursor::NextCharacter);
+    pasted.memo.paste();
+    QCOMPARE(Bytes(pasted.Bytes()), "[" + bytes + "]");
+    ShownMemo dropped;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dropped.memo.viewport(), &enter);
+    QDropEvent drop(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dropped.memo.viewport(), &drop);
+    QCOMPARE(Bytes(dropped.Bytes()), bytes);
+  }
+}
+
+// Alt with a key is a shortcut the window may have, never a character; AltGr gives the
+// key's own character, without Alt.
+void TMemoTest::altWithAKeyTypesNothing_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("Alt+L") << int{Qt::Key_L} << int{Qt::AltModifier} << "l" << QByteArray("ab");
+  QTest::newRow("Alt+T") << int{Qt::Key_T} << int{Qt::AltModifier} << "t" << QByteArray("ab");
+  QTest::newRow("Alt+Shift+A") << int{Qt::Key_A} << int{Qt::AltModifier | Qt::ShiftModifier} << "A"
+                               << QByteArray("ab");
+  QTest::newRow("Alt+1") << int{Qt::Key_1} << int{Qt::AltModifier} << "1" << QByteArray("ab");
+  QTest::newRow("AltGr+Q (@)") << int{Qt::Key_At} << int{Qt::GroupSwitchModifier} << "@"
+                               << QByteArray("a@b");
+  QTest::newRow("Shift+L") << int{Qt::Key_L} << int{Qt::ShiftModifier} << "L" << QByteArray("aLb");
+}
+
+void TMemoTest::altWithAKeyTypesNothing() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  ShownMemo view;
+  QTest::keyClicks(&view.memo, "a");
+  const auto mods = static_cast<Qt::KeyboardModifiers>(modifiers);
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(&view.memo, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(&view.memo, &release);
+  QTest::keyClicks(&view.memo, "b");
+  QCOMPARE(Bytes(view.Bytes()), bytes);
 }
 
 void TMemoTest::refreshShowsAppendsAtTheEnd_data() {

@@ -175,7 +175,12 @@ QString Cp932Codec::Decode(std::string_view bytes) const {
   return text;
 }
 
-std::string Cp932Codec::Encode(QStringView text) const {
+std::string Cp932Codec::Encode(QStringView text) const { return EncodeText<true>(text); }
+
+QString Cp932Codec::Held(QStringView text) const { return Decode(EncodeText<false>(text)); }
+
+template <bool kStandInsAreBytes>
+std::string Cp932Codec::EncodeText(QStringView text) const {
   // No unit gives more than two bytes.
   std::string bytes(2 * static_cast<std::size_t>(text.size()), '\0');
   char* out = bytes.data();
@@ -189,7 +194,7 @@ std::string Cp932Codec::Encode(QStringView text) const {
       *out++ = static_cast<char>(kLF);
       if (c == u'\r' && in != end && *in == u'\n') ++in;
     } else if (IsStandIn(c)) {
-      *out++ = static_cast<char>(c - kStandInBase);
+      *out++ = kStandInsAreBytes ? static_cast<char>(c - kStandInBase) : '?';
     } else if (const std::uint16_t form = forms[c]; form > 0x1FF) {
       *out++ = static_cast<char>(form >> 8);
       *out++ = static_cast<char>(form & 0xFF);

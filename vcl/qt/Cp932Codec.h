@@ -64,10 +64,13 @@ class Cp932Codec {
   // from where the last one ended, gives what decoding it whole does.
   Piece DecodePiece(std::string_view bytes, std::size_t stop, char16_t* out) const;
   std::string Encode(QStringView text) const;
-  // What text becomes in a view's bytes, as the view shows them: Decode(Encode(text)). A
-  // character without a code page 932 form is "?", one that shares another's bytes is that
-  // other (U+00A5 is a backslash), every line break is U+2029.
-  QString Held(QStringView text) const { return Decode(Encode(text)); }
+  // What text from outside the views (typed, pasted, dropped, committed) becomes in a
+  // view's bytes, as the view shows them. A character without a code page 932 form is "?",
+  // one that shares another's bytes is that other (U+00A5 is a backslash), every line break
+  // is U+2029. A stand-in is a view's own way of showing a byte, never a character of
+  // outside text: it is "?" too, so that no outside text can put a raw byte (a lone CR,
+  // say) into the bytes.
+  QString Held(QStringView text) const;
   // The number of bytes Encode gives for one character of the view's text that is no
   // line break, stand-in or half of a surrogate pair: 1 or 2, or 0 when the character
   // has no code page 932 form (it becomes "?").
@@ -81,6 +84,10 @@ class Cp932Codec {
 
  private:
   Cp932Codec();
+
+  // Encode; with kStandInsAreBytes false a stand-in is a character without a form.
+  template <bool kStandInsAreBytes>
+  std::string EncodeText(QStringView text) const;
 
   // Single bytes that show as a character: that character, else 0.
   std::array<char16_t, 256> single_{};

@@ -1,7 +1,9 @@
 #include "vcl/qt/TMemo.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -70,6 +72,8 @@ std::size_t StableStart(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
+
+const QString TMemo::kBytesMimeType = QStringLiteral("text/plain;charset=Shift_JIS");
 
 TMemo::TMemo(QWidget* parent, std::size_t capacity, std::size_t showPiece)
     : QPlainTextEdit(parent), strings_(capacity), showPiece_(std::max<std::size_t>(showPiece, 1)) {
@@ -238,21 +242,44 @@ void TMemo::Shown() {
 
 QMimeData* TMemo::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
-  mime->setText(Cp932Codec::ToPlainUnicode(textCursor().selectedText()));
+  const QString selected = textCursor().selectedText();
+  const std::string bytes = Cp932Codec::Instance().Encode(selected);
+  mime->setData(kBytesMimeType, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  mime->setText(Cp932Codec::ToPlainUnicode(selected));
   return mime;
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-  return source != nullptr && source->hasText();
+  return source != nullptr && (source->hasFormat(kBytesMimeType) || source->hasText());
 }
 
 void TMemo::insertFromMimeData(const QMimeData* source) {
   // Qt's own insertion (6.4) crashes on a clipboard or selection that holds nothing at all,
-  // as after a log-in; the view takes the plain text, if any, itself.
-  if (source == nullptr || isReadOnly() || !source->hasText()) return;
+  // as after a log-in; the view takes the bytes or the plain text, if any, itself.
+  if (source == nullptr || isReadOnly()) return;
+  const Cp932Codec& codec = Cp932Codec::Instance();
+  if (source->hasFormat(kBytesMimeType)) {
+    // Code page 932 text: its bytes as the view holds them, line breaks made CR LF.
+    const QByteArray carried = source->data(kBytesMimeType);
+    const std::string bytes = TMemoStrings::Normalize(
+        std::string_view(carried.constData(), static_cast<std::size_t>(carried.size())));
+    if (!bytes.empty()) insertPlainText(codec.Decode(bytes));
+    return;
+  }
+  if (!source->hasText()) return;
   const QString text = source->text();
   if (text.isEmpty()) return;
-  insertPlainText(Cp932Codec::Instance().Held(text));
+  insertPlainText(codec.Held(text));
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (OnContextPopup) {
+    menu->addSeparator();
+    OnContextPopup(*menu);
+  }
+  menu->popup(event->globalPos());
 }
 
 void TMemo::changeEvent(QEvent* event) {
@@ -273,9 +300,17 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   // A key that types characters types them as the bytes hold them. (Keys whose text is a
   // control character, such as Return or Backspace, are the widget's to handle.)
   const QString text = event->text();
-  if (!text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-      })) {
+  const bool typesText = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control;
+  });
+  // Alt with a key types nothing: the key is left to the window, as a shortcut. (AltGr is
+  // no Alt: it comes as the key's own character. Ctrl+Alt stays the widget's.)
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (typesText && (modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0) {
+    event->ignore();
+    return;
+  }
+  if (typesText) {
     const QString held = Cp932Codec::Instance().Held(text);
     if (held != text) {
       QKeyEvent typed(event->type(), key, event->modifiers(), event->nativeScanCode(),

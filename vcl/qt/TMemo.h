@@ -12,16 +12,27 @@
 // "?" at once, so the view always shows what a command will read. Text an input method is
 // still composing shows as it is until it is committed.
 //
+// A copy or a drag of the view's selection carries its bytes as code page 932 text
+// (kBytesMimeType) beside the plain Unicode text other programs read; a paste or a drop
+// takes those bytes first, so text moved between the views, or between two of the
+// program's windows, keeps every byte, even the ones no character shows.
+//
 // The view does not take Tab: Tab and Shift+Tab (with Ctrl too) move the focus on, and no
-// tab byte is ever typed. A paste or a drop inserts the plain text it carries, or nothing.
+// tab byte is ever typed. Nor does it type the character of a key pressed with Alt (a user
+// looking for a command's shortcut); characters typed with AltGr type as ever. A paste or a
+// drop inserts the plain text it carries, or nothing.
+//
+// The context menu is the widget's standard one; OnContextPopup may add items below it.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "vcl/TMemoStrings.h"
 
+class QMenu;
 class QMimeData;
 
 namespace vcl {
@@ -40,6 +51,8 @@ class TMemo : public QPlainTextEdit {
   // document copies it in, which makes a long text show faster than it would if it were
   // decoded whole and set at once; much smaller pieces cost more calls than they save.
   static constexpr std::size_t kShowPiece = std::size_t{64} << 10;
+  // The selection's bytes on the clipboard and in a drag.
+  static const QString kBytesMimeType;
 
   explicit TMemo(QWidget* parent = nullptr, std::size_t capacity = TMemoStrings::kDefaultCapacity,
                  std::size_t showPiece = kShowPiece);
@@ -54,15 +67,19 @@ class TMemo : public QPlainTextEdit {
   // Refresh() of every TMemo that exists (the application calls it after each command).
   static void RefreshAll();
 
+  // Adds the program's own items to the context menu, below the standard ones.
+  std::function<void(QMenu& menu)> OnContextPopup;
+
  protected:
-  // Plain Unicode text, each stand-in as U+FFFD.
+  // The selection's bytes, and plain Unicode text with each stand-in as U+FFFD.
   QMimeData* createMimeDataFromSelection() const override;
-  // Pastes and drops take plain text only.
+  // Pastes and drops take the bytes, or else plain text.
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void OnContentsChange(int position, int removed, int added);

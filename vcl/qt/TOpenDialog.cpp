@@ -22,7 +22,9 @@ void ApplyPatterns(QFileDialog& dialog, const QStringList& patterns) {
 
 }  // namespace
 
-TOpenDialog::TOpenDialog(QWidget* owner) : owner_(owner) {}
+TOpenDialog::TOpenDialog(QWidget* owner) : TOpenDialog(owner, Purpose::Open) {}
+
+TOpenDialog::TOpenDialog(QWidget* owner, Purpose purpose) : owner_(owner), purpose_(purpose) {}
 
 void TOpenDialog::SetFilter(const QString& filter) {
   filter_ = filter;
@@ -37,7 +39,10 @@ bool TOpenDialog::Execute() {
   QFileDialog dialog(owner_);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Saving, Qt's dialog asks before it lets an existing file be chosen.
+  dialog.setAcceptMode(purpose_ == Purpose::Save ? QFileDialog::AcceptSave
+                                                 : QFileDialog::AcceptOpen);
+  if (!defaultExt_.isEmpty()) dialog.setDefaultSuffix(defaultExt_);
   dialog.setSizeGripEnabled(true);
 
   QStringList descriptions;

@@ -28,16 +28,24 @@ class TOpenDialog {
   // The chosen entry of the filter, from 1.
   int FilterIndex() const { return filterIndex_; }
 
+  // The extension given to a chosen name that has none (without the dot); none by default.
+  void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
+
   // Shows the dialog; true when the user chose a file, whose full path is FileName().
   bool Execute();
   const QString& FileName() const { return fileName_; }
 
  protected:
+  enum class Purpose { Open, Save };
+  TOpenDialog(QWidget* owner, Purpose purpose);
+
   // Lets a derived dialog add to the dialog before it is shown.
   virtual void Prepare(QFileDialog&) {}
 
  private:
   QWidget* owner_;
+  Purpose purpose_ = Purpose::Open;
+  QString defaultExt_;
   QString filter_;
   std::vector<std::pair<QString, QStringList>> entries_;  // description, patterns
   int filterIndex_ = 1;

@@ -1,0 +1,42 @@
+#include "app/ViewFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+#include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/TMemo.h"
+#include "vcl/qt/TSaveDialog.h"
+#include "vcl/qt/WriteWholeFile.h"
+
+ViewFiles::ViewFiles(QWidget* owner)
+    : owner_(owner),
+      textDialog_(std::make_unique<vcl::TSaveDialog>(owner)),
+      imageDialog_(std::make_unique<vcl::TSaveDialog>(owner)) {
+  textDialog_->SetFilter(QStringLiteral("Shift-JIS text (*.txt)|*.txt|UTF-8 text (*.txt)|*.txt"));
+  textDialog_->SetDefaultExt(QStringLiteral("txt"));
+  imageDialog_->SetFilter(QStringLiteral("PNG image (*.png)|*.png"));
+  imageDialog_->SetDefaultExt(QStringLiteral("png"));
+}
+
+ViewFiles::~ViewFiles() = default;
+
+void ViewFiles::SaveAs(vcl::TMemo& view) {
+  if (!textDialog_->Execute()) return;
+  const auto type = textDialog_->FilterIndex() == 2 ? TextType::Utf8 : TextType::ShiftJis;
+  WriteText(view, type, textDialog_->FileName());
+}
+
+void ViewFiles::WriteText(vcl::TMemo& view, TextType type, const QString& path) {
+  const std::string_view bytes = view.Lines().GetTextStr();
+  if (type == TextType::ShiftJis) {
+    vcl::WriteWholeFile(path, bytes);
+    return;
+  }
+  const QByteArray utf8 =
+      vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(bytes)).toUtf8();
+  vcl::WriteWholeFile(path,
+                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void ViewFiles::ExportImage(vcl::TMemo& /*view*/) {}
