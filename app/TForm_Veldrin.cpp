@@ -139,7 +139,7 @@ void TForm_Veldrin::BuildLayout() {
   viewFiles_ = std::make_unique<ViewFiles>(this);
   for (vcl::TMemo* view : {Memo_InputText, Memo_Output}) {
     view->OnContextPopup = [this, view](QMenu& menu) {
-      QAction* save = menu.addAction(QStringLiteral("Save As…"));
+      QAction* save = menu.addAction(QStringLiteral("Save &As…"));
       connect(save, &QAction::triggered, this, [this, view] {
         vcl::Application->Dispatch([this, view] { viewFiles_->SaveAs(*view); });
       });
