@@ -2,12 +2,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <string_view>
 
 #include "vcl/qt/Cp932Codec.h"
 #include "vcl/qt/TMemo.h"
 #include "vcl/qt/TSaveDialog.h"
-#include "vcl/qt/WriteWholeFile.h"
+#include "vcl/qt/WholeFileWriter.h"
+
+namespace {
+
+// "UTF-8 text" is decoded and written this many bytes at a time.
+constexpr std::size_t kUtf8Piece = std::size_t{64} << 10;
+
+}  // namespace
 
 ViewFiles::ViewFiles(QWidget* owner)
     : owner_(owner),
