@@ -26,17 +26,20 @@ void WhenModal(std::function<void(Window*)> act) {
   timer->start();
 }
 
-// Puts path in the next file dialog's name field and presses Return, as a user would.
+// Puts path in the file dialog's name field and presses Return, as a user would.
+inline void ChooseIn(QFileDialog* dialog, const QString& path) {
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QVERIFY(name != nullptr);
+  // The dialog fills its name field with its chosen file when the folder has loaded,
+  // which may be later: choosing the file first makes that fill in the same name.
+  dialog->selectFile(path);
+  name->setText(path);
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+// Chooses path in the next file dialog (ChooseIn).
 inline void ChooseFile(const QString& path) {
-  WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    // The dialog fills its name field with its chosen file when the folder has loaded,
-    // which may be later: choosing the file first makes that fill in the same name.
-    dialog->selectFile(path);
-    name->setText(path);
-    QTest::keyClick(name, Qt::Key_Return);
-  });
+  WhenModal<QFileDialog>([path](QFileDialog* dialog) { ChooseIn(dialog, path); });
 }
 
 }  // namespace testing_support

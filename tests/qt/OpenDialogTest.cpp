@@ -33,13 +33,15 @@ struct Seen {
   bool fileTypeRowShown = true;
   bool previewShown = false;
   bool onTheScreen = false;
+  QString folder;
   QSize size;
 };
 
 // Looks at the next file dialog once its list has at least `files` of the folder's files, then
-// resizes it to `resizeTo` when valid and cancels it.
-void LookAtDialog(Seen& seen, int files, QSize resizeTo = {}) {
-  testing_support::WhenModal<QFileDialog>([&seen, files, resizeTo](QFileDialog* dialog) {
+// resizes it to `resizeTo` when valid, and chooses the file `choose`, or cancels the dialog
+// without one.
+void LookAtDialog(Seen& seen, int files, QSize resizeTo = {}, const QString& choose = {}) {
+  testing_support::WhenModal<QFileDialog>([&seen, files, resizeTo, choose](QFileDialog* dialog) {
     auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* model = dialog->findChild<QFileSystemModel*>();
     QVERIFY(tree != nullptr && model != nullptr);
@@ -60,9 +62,14 @@ void LookAtDialog(Seen& seen, int files, QSize resizeTo = {}) {
     const auto* preview = dialog->findChild<vcl::PreviewPane*>();
     seen.previewShown = preview != nullptr && preview->isVisible() && preview->width() > 100;
     seen.onTheScreen = dialog->screen()->availableGeometry().contains(dialog->frameGeometry());
+    seen.folder = dialog->directory().absolutePath();
     seen.size = dialog->size();
     if (resizeTo.isValid()) dialog->resize(resizeTo);
-    dialog->reject();
+    if (choose.isEmpty()) {
+      dialog->reject();
+    } else {
+      testing_support::ChooseIn(dialog, choose);
+    }
   });
 }
 
@@ -82,6 +89,7 @@ class Folder {
       if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) qFatal("cannot write %s", name);
     }
   }
+  QString Path() const { return dir_.path(); }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   static constexpr int kFiles = 6;
 
@@ -151,6 +159,44 @@ class OpenDialogTest : public QObject {
     LookAtDialog(otherSeen, 0);
     QVERIFY(!other.Execute());
     QCOMPARE(otherSeen.size, first.size);
+  }
+
+  // A dialog left at the size it opened at opens at that size again after a file was chosen
+  // in it: the folder of the file offered again is listed at once, where at first it is
+  // listed after the dialog is shown. A size the user gave it is kept.
+  void reopensAtTheSizeItWasLeftAt_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QSize>("resizeTo");  // invalid: left as it opened
+    QTest::newRow("Load Text") << false << QSize();
+    QTest::newRow("Load Height") << true << QSize();
+    QTest::newRow("Load Text, resized") << false << QSize(560, 390);
+    QTest::newRow("Load Height, resized") << true << QSize(560, 390);
+  }
+
+  void reopensAtTheSizeItWasLeftAt() {
+    QFETCH(bool, picture);
+    QFETCH(QSize, resizeTo);
+    Folder folder;
+    // Another dialog chose a file in the folder, where the next dialog then opens; the
+    // dialog's width is fitted to the folder it lists.
+    vcl::TOpenDialog before(nullptr);
+    testing_support::ChooseFile(folder.Path("notes.txt"));
+    QVERIFY(before.Execute());
+
+    std::unique_ptr<vcl::TOpenDialog> dialog =
+        picture ? std::make_unique<vcl::TOpenPictureDialog>(nullptr)
+                : std::make_unique<vcl::TOpenDialog>(nullptr);
+    const int listed = picture ? 4 : Folder::kFiles;
+    Seen first;
+    LookAtDialog(first, listed, resizeTo, folder.Path("drawing.emf"));
+    QVERIFY(dialog->Execute());
+    QVERIFY(first.listed);
+    QCOMPARE(first.folder, QDir(folder.Path()).absolutePath());
+    Seen again;
+    LookAtDialog(again, listed);
+    QVERIFY(!dialog->Execute());
+    QCOMPARE(again.folder, first.folder);
+    QCOMPARE(again.size, resizeTo.isValid() ? resizeTo : first.size);
   }
 
   void openSize_data() {

@@ -35,6 +35,12 @@ constexpr std::array<int, 3> kDetailColumns = {1, 2, 3};  // Size, Type, Date Mo
 constexpr int kFilesForeseen = 1000;
 // The places list is narrowed to no less than this on a narrow screen.
 constexpr int kLeastSidebarWidth = 100;
+// The height the file list (in either view) is measured at. Qt's list asks for thirty rows as
+// high as its first row, or for 300 pixels while it has no row. At first it has none, as its
+// folder is read once the dialog is shown; but the row of a file offered again is there at
+// once, and the dialog would open taller after each choice. Measured at one height, it opens
+// alike either way.
+constexpr int kListHeight = 300;
 
 // Room beside a cell's text: the item's own margins as the style draws them, and a gap to
 // the next column.
@@ -81,10 +87,12 @@ void InvalidateLayouts(QWidget& dialog) {
   for (QLayout* layout : dialog.findChildren<QLayout*>()) layout->invalidate();
 }
 
-// The widths a widget is held to while the dialog's size is worked out.
-struct LeastWidth {
+// A widget's own least and largest sizes, while the dialog's size is worked out with the
+// widget held to others.
+struct HeldSize {
   QPointer<QWidget> widget;
-  int before;
+  QSize least;
+  QSize most;
 };
 
 }  // namespace
@@ -96,6 +104,7 @@ QSize OpenSize(QSize wanted, QSize remembered, QSize least, QSize available) {
 
 QSize FittingSize(QFileDialog& dialog, int widthLimit) {
   auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
   auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
   auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
   auto* filter = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -122,18 +131,31 @@ QSize FittingSize(QFileDialog& dialog, int widthLimit) {
   };
 
   // The dialog's layout tells the size once the list, the places and the filter entry are
-  // held to the widths they need; those holds are let go again, so the user can still make
-  // the dialog smaller.
+  // held to the widths they need, and the list's views to their height; those holds are let
+  // go again, so the user can still make the dialog smaller (or the list taller).
   const auto measure = [&](int sidebarWidth) {
-    std::vector<LeastWidth> held;
-    const auto hold = [&held](QWidget* widget, int width) {
+    std::vector<HeldSize> held;
+    const auto keep = [&held](QWidget& widget) {
+      held.push_back({&widget, widget.minimumSize(), widget.maximumSize()});
+    };
+    const auto holdWidth = [&keep](QWidget* widget, int width) {
       if (widget == nullptr) return;
-      held.push_back({widget, widget->minimumWidth()});
+      keep(*widget);
       widget->setMinimumWidth(std::max(width, widget->minimumWidth()));
     };
-    hold(tree, listWidth());
-    hold(sidebar, sidebarWidth);
-    if (filter != nullptr && filter->isVisibleTo(&dialog)) hold(filter, filter->sizeHint().width());
+    const auto holdHeight = [&keep](QWidget* widget, int height) {
+      if (widget == nullptr) return;
+      keep(*widget);
+      widget->setFixedHeight(height);
+    };
+    holdWidth(tree, listWidth());
+    holdWidth(sidebar, sidebarWidth);
+    if (filter != nullptr && filter->isVisibleTo(&dialog)) {
+      holdWidth(filter, filter->sizeHint().width());
+    }
+    // Both views: the hidden one counts towards the height of the stack that shows either.
+    holdHeight(tree, kListHeight);
+    holdHeight(list, kListHeight);
     InvalidateLayouts(dialog);
     const QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
     // The places and the list share the splitter as they need it.
@@ -141,8 +163,11 @@ QSize FittingSize(QFileDialog& dialog, int widthLimit) {
       splitter->setSizes(
           {splitter->widget(0)->sizeHint().width(), splitter->widget(1)->sizeHint().width()});
     }
-    for (const LeastWidth& least : held) {
-      if (least.widget != nullptr) least.widget->setMinimumWidth(least.before);
+    // Let go in the reverse order, so that a widget held twice gets its own sizes back.
+    for (auto own = held.rbegin(); own != held.rend(); ++own) {
+      if (own->widget == nullptr) continue;
+      own->widget->setMinimumSize(own->least);
+      own->widget->setMaximumSize(own->most);
     }
     InvalidateLayouts(dialog);
     return wanted;

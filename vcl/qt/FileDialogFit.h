@@ -18,8 +18,9 @@ namespace vcl {
 QSize OpenSize(QSize wanted, QSize remembered, QSize least, QSize available);
 
 // Widens the list's columns for the folder the dialog shows and lays the dialog out; returns
-// the size at which no column, filter text or place is cut. Where that is wider than
-// widthLimit, the names column and the places list are narrowed towards what they show.
+// the size at which no column, filter text or place is cut, with the list at one height
+// whether or not it has read its folder yet. Where that is wider than widthLimit, the names
+// column and the places list are narrowed towards what they show.
 QSize FittingSize(QFileDialog& dialog, int widthLimit);
 
 // Widens the Size, Type and Date columns to their contents each time the list has loaded a
