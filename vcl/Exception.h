@@ -15,15 +15,22 @@ class Exception : public std::runtime_error {
     RangeError,      // 範囲チェックエラー
     MemoTooLarge,    // 文字列の大きさが メモ の制限を越えました
     FOpenError,      // ファイル %s は開けません
+    FCreateError,    // ファイル %s を作成できません
     ReadError,       // ストリームからの読み込みエラー
+    WriteError,      // ストリームへの書き込みエラー
     InvalidGraphic,  // ビットマップイメージが不正です
     OutOfResources,  // システム リソースが足りません
+    // A picture of the text larger than a picture can be; the message (English) names the
+    // picture's size and the limit it passes.
+    PictureTooLarge,
   };
 
   static constexpr std::string_view kRangeError = "範囲チェックエラー";
   static constexpr std::string_view kMemoTooLarge = "文字列の大きさが メモ の制限を越えました";
   static constexpr std::string_view kFOpenErrorFormat = "ファイル %s は開けません";
+  static constexpr std::string_view kFCreateErrorFormat = "ファイル %s を作成できません";
   static constexpr std::string_view kReadError = "ストリームからの読み込みエラー";
+  static constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
   static constexpr std::string_view kInvalidGraphic = "ビットマップイメージが不正です";
   static constexpr std::string_view kOutOfResources = "システム リソースが足りません";
 
@@ -33,7 +40,9 @@ class Exception : public std::runtime_error {
   static Exception RangeError();
   static Exception MemoTooLarge();
   static Exception FOpenError(std::string_view fullPath);
+  static Exception FCreateError(std::string_view fullPath);
   static Exception ReadError();
+  static Exception WriteError();
   static Exception InvalidGraphic();
   static Exception OutOfResources();
 
