@@ -141,7 +141,6 @@ class TextPicture::Glyphs {
 TextPicture::TextPicture(QStringView text, int firstColumn, const QFont& font)
     : text_(text.toString()),
       firstColumn_(std::max(firstColumn, 0)),
-      font_(font),
       glyphs_(std::make_unique<Glyphs>(font)),
       cellWidth_(QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'))) {
   TMemoGlyphReach reach(font);

@@ -48,14 +48,16 @@ class TextPicture {
   static constexpr int kMargin = 6;
   static constexpr std::int64_t kMaxSide = 32767;
   static constexpr std::int64_t kMaxPixels = static_cast<std::int64_t>(TBitmap::kMaxPixelBytes / 4);
-  // zlib's level for the file: see bench/PictureBench.cpp.
+  // zlib's level for the file: the smallest file of its fast levels (1 to 3, which take
+  // the same time); level 4 and above take about twice as long for a file about 40 %
+  // smaller (docs/performance.md, bench/PictureBench.cpp).
   static constexpr int kCompression = 3;
   // Told, after each strip written, the lines written so far and all the lines; false stops
   // the writing.
   using Progress = std::function<bool(int done, int total)>;
 
-  // Lays text out in font, its first line starting at cell firstColumn (0 or more). Keeps a
-  // copy of the text.
+  // Lays text out in font, its first line starting at cell firstColumn (a negative column
+  // counts as 0). Keeps a copy of the text.
   TextPicture(QStringView text, int firstColumn, const QFont& font);
   ~TextPicture();
   TextPicture(const TextPicture&) = delete;
@@ -95,7 +97,6 @@ class TextPicture {
 
   QString text_;
   int firstColumn_;
-  QFont font_;
   std::unique_ptr<Glyphs> glyphs_;
   qreal cellWidth_ = 0;
   TMemoGlyphReach::LineGeometry geometry_;
