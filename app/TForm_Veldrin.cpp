@@ -143,6 +143,11 @@ void TForm_Veldrin::BuildLayout() {
       connect(save, &QAction::triggered, this, [this, view] {
         vcl::Application->Dispatch([this, view] { viewFiles_->SaveAs(*view); });
       });
+      if (view != Memo_Output) return;
+      QAction* image = menu.addAction(QStringLiteral("Export &Image…"));
+      connect(image, &QAction::triggered, this, [this, view] {
+        vcl::Application->Dispatch([this, view] { viewFiles_->ExportImage(*view); });
+      });
     };
   }
 }

@@ -1,13 +1,18 @@
 #include "app/ViewFiles.h"
 
 #include <QByteArray>
+#include <QProgressDialog>
 #include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <string_view>
 
 #include "vcl/qt/Cp932Codec.h"
 #include "vcl/qt/TMemo.h"
 #include "vcl/qt/TSaveDialog.h"
+#include "vcl/qt/TextPicture.h"
 #include "vcl/qt/WholeFileWriter.h"
 
 namespace {
@@ -47,4 +52,37 @@ void ViewFiles::WriteText(vcl::TMemo& view, TextType type, const QString& path) 
                       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-void ViewFiles::ExportImage(vcl::TMemo& /*view*/) {}
+void ViewFiles::ExportImage(vcl::TMemo& view) {
+  // The selection, its first line where the view shows it; or the whole text, less the
+  // empty line after its last line break.
+  const QTextCursor cursor = view.textCursor();
+  QString text;
+  int firstColumn = 0;
+  if (cursor.hasSelection()) {
+    text = cursor.selectedText();
+    const QTextBlock block = view.document()->findBlock(cursor.selectionStart());
+    firstColumn = vcl::TextPicture::Cells(
+        QStringView(block.text()).first(cursor.selectionStart() - block.position()));
+  } else {
+    text = view.document()->toRawText();
+    if (text.endsWith(QChar(vcl::Cp932Codec::kLineBreak))) text.chop(1);
+  }
+  const vcl::TextPicture picture(text, firstColumn, view.font());
+  // Refused before a file is asked for.
+  picture.CheckSize();
+  if (!imageDialog_->Execute()) return;
+
+  // Shown when the export takes longer than a moment; Cancel stops it and leaves no file.
+  QProgressDialog progress(QStringLiteral("Exporting the picture…"), QStringLiteral("Cancel"), 0,
+                           static_cast<int>(picture.LineCount()), owner_);
+  progress.setWindowTitle(QStringLiteral("Export Image"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  picture.Write(imageDialog_->FileName(), [&progress](int done, int total) {
+    progress.setMaximum(total);
+    progress.setValue(done);
+    return !progress.wasCanceled();
+  });
+}

@@ -10,6 +10,7 @@ VELDRIN_PACKAGES=(
   clang-format
   clang libclang-rt-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
+  libpng-dev
   xvfb xdotool xclip openbox x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file

@@ -9,6 +9,7 @@ Exception Exception::Abort() { return {Kind::Abort, ""}; }
 Exception Exception::RangeError() { return {Kind::RangeError, std::string(kRangeError)}; }
 Exception Exception::MemoTooLarge() { return {Kind::MemoTooLarge, std::string(kMemoTooLarge)}; }
 Exception Exception::ReadError() { return {Kind::ReadError, std::string(kReadError)}; }
+Exception Exception::WriteError() { return {Kind::WriteError, std::string(kWriteError)}; }
 Exception Exception::InvalidGraphic() {
   return {Kind::InvalidGraphic, std::string(kInvalidGraphic)};
 }
@@ -36,7 +37,5 @@ Exception Exception::FOpenError(std::string_view fullPath) {
 Exception Exception::FCreateError(std::string_view fullPath) {
   return {Kind::FCreateError, WithPath(kFCreateErrorFormat, fullPath)};
 }
-
-Exception Exception::WriteError() { return {Kind::WriteError, std::string(kWriteError)}; }
 
 }  // namespace vcl

@@ -15,21 +15,24 @@ class Exception : public std::runtime_error {
     RangeError,      // 範囲チェックエラー
     MemoTooLarge,    // 文字列の大きさが メモ の制限を越えました
     FOpenError,      // ファイル %s は開けません
+    FCreateError,    // ファイル %s を作成できません
     ReadError,       // ストリームからの読み込みエラー
+    WriteError,      // ストリームへの書き込みエラー
     InvalidGraphic,  // ビットマップイメージが不正です
     OutOfResources,  // システム リソースが足りません
-    FCreateError,    // ファイル %s を作成できません
-    WriteError,      // ストリームへの書き込みエラー
+    // A picture of the text larger than a picture can be; the message (English) names the
+    // picture's size and the limit it passes.
+    PictureTooLarge,
   };
 
   static constexpr std::string_view kRangeError = "範囲チェックエラー";
   static constexpr std::string_view kMemoTooLarge = "文字列の大きさが メモ の制限を越えました";
   static constexpr std::string_view kFOpenErrorFormat = "ファイル %s は開けません";
+  static constexpr std::string_view kFCreateErrorFormat = "ファイル %s を作成できません";
   static constexpr std::string_view kReadError = "ストリームからの読み込みエラー";
+  static constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
   static constexpr std::string_view kInvalidGraphic = "ビットマップイメージが不正です";
   static constexpr std::string_view kOutOfResources = "システム リソースが足りません";
-  static constexpr std::string_view kFCreateErrorFormat = "ファイル %s を作成できません";
-  static constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
 
   Exception(Kind kind, const std::string& message);
 
@@ -37,11 +40,11 @@ class Exception : public std::runtime_error {
   static Exception RangeError();
   static Exception MemoTooLarge();
   static Exception FOpenError(std::string_view fullPath);
+  static Exception FCreateError(std::string_view fullPath);
   static Exception ReadError();
+  static Exception WriteError();
   static Exception InvalidGraphic();
   static Exception OutOfResources();
-  static Exception FCreateError(std::string_view fullPath);
-  static Exception WriteError();
 
   Kind kind() const { return kind_; }
   bool IsSilent() const { return kind_ == Kind::Abort; }

@@ -23,11 +23,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends="$(field Depends)"
 # The package names alone, one a line, without their versions.
 names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')"
-# The Qt libraries the program links to, by the names of the packages that hold them here:
-# a release may rename them (Debian 13's libqt6core6t64), and the package must name what its
-# own release ships.
+# The Qt libraries and libpng the program links to, by the names of the packages that hold
+# them here: a release may rename them (Debian 13's libqt6core6t64), and the package must
+# name what its own release ships.
 qt_packages=()
-for lib in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+for lib in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libpng16.so.16; do
   path="$(ldd "$build/app/veldrin" | awk -v lib="$lib" '$1 == lib {print $3}')"
   [ -n "$path" ] || fail "veldrin does not link to $lib"
   owner="$(dpkg-query -S "$(realpath "$path")" | head -n1 | cut -d: -f1)" ||
