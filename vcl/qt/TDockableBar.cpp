@@ -281,6 +281,14 @@ void TDockableBar::EndDrag() {
   drag_ = DragKind::None;
 }
 
+void TDockableBar::PlaceFloating(const QRect& placed) {
+  move(placed.topLeft());
+  // Qt asks the window system only for what differs from its records, and a resize keeps
+  // the place the window's own record gives, which news from the window manager about an
+  // earlier step may have put back: the window is asked for its whole place and size.
+  if (QWindow* window = windowHandle()) window->setGeometry(placed);
+}
+
 Qt::Edges TDockableBar::EdgesAt(const QPoint& at) const {
   if (!floating_) return {};
   constexpr Qt::Edges kSides = Qt::LeftEdge | Qt::RightEdge;
@@ -320,7 +328,12 @@ void TDockableBar::mousePressEvent(QMouseEvent* event) {
   } else if (const Qt::Edges edges = EdgesAt(at); edges != Qt::Edges{}) {
     drag_ = DragKind::Resizing;
     resizeEdges_ = edges;
-    resizeStart_ = geometry();
+    // Where the window stands, from the X server's own numbers in the press. Qt's records of
+    // it may be stale: the window manager places a bar that has just floated and need not
+    // tell Qt where, which then takes it to stand at the screen's top left. Qt resizes the
+    // window where its records say it stands: they are put right first.
+    resizeStart_ = QRect((event->globalPosition() - event->position()).toPoint(), FloatingSize());
+    PlaceFloating(resizeStart_);
   } else {
     // The grip, the frame, a floating bar's caption: the bar is dragged.
     drag_ = DragKind::Pressed;
@@ -353,13 +366,13 @@ void TDockableBar::mouseMoveEvent(QMouseEvent* event) {
       if (resizeEdges_ & Qt::TopEdge) wanted.setTop(wanted.top() + delta.y());
       if (resizeEdges_ & Qt::BottomEdge) wanted.setBottom(wanted.bottom() + delta.y());
       ResizeFloating(wanted.size().shrunkBy(FrameMargins()), resizeEdges_);
-      // The edges not dragged stay where they were.
-      const int x =
-          (resizeEdges_ & Qt::LeftEdge) ? resizeStart_.right() + 1 - width() : resizeStart_.left();
-      const int y =
-          (resizeEdges_ & Qt::TopEdge) ? resizeStart_.bottom() + 1 - height() : resizeStart_.top();
-      move(x, y);
-      floatingAt_ = QPoint(x, y);
+      // The edges not dragged stay where they were. The bar's new size is its own: Qt's
+      // records of the window's lag behind while the window manager catches up with the mouse.
+      QRect placed(resizeStart_.topLeft(), FloatingSize());
+      if (resizeEdges_ & Qt::LeftEdge) placed.moveRight(resizeStart_.right());
+      if (resizeEdges_ & Qt::TopEdge) placed.moveBottom(resizeStart_.bottom());
+      PlaceFloating(placed);
+      floatingAt_ = placed.topLeft();
       break;
     }
     case DragKind::Closing:

@@ -157,6 +157,9 @@ class TDockableBar : public QWidget {
   void DockIn(TDock97* dock, const DockDrop& drop);
   void ShowOutline(const QPoint& topLeft, const QPoint& pointer, bool keepFloating);
   void EndDrag();
+  // Puts a floating bar's window at `placed` (global), with both of Qt's records of where it
+  // stands: the widget's and the window's own.
+  void PlaceFloating(const QRect& placed);
   void OnApplicationState(Qt::ApplicationState state);
   // Shows or hides a floating bar as the application's state and its owner's say.
   void FollowOwner();
