@@ -53,8 +53,8 @@ void ViewFiles::WriteText(vcl::TMemo& view, TextType type, const QString& path) 
 }
 
 void ViewFiles::ExportImage(vcl::TMemo& view) {
-  // The selection, its first line where the view shows it; or the whole text, less the
-  // empty line after its last line break.
+  // The selection, its first line where the view shows it, or the whole text; an empty
+  // line after the last line break (as after Ctrl+A) draws nothing and is left out.
   const QTextCursor cursor = view.textCursor();
   QString text;
   int firstColumn = 0;
@@ -65,8 +65,8 @@ void ViewFiles::ExportImage(vcl::TMemo& view) {
         QStringView(block.text()).first(cursor.selectionStart() - block.position()));
   } else {
     text = view.document()->toRawText();
-    if (text.endsWith(QChar(vcl::Cp932Codec::kLineBreak))) text.chop(1);
   }
+  if (text.endsWith(QChar(vcl::Cp932Codec::kLineBreak))) text.chop(1);
   const vcl::TextPicture picture(text, firstColumn, view.font());
   // Refused before a file is asked for.
   picture.CheckSize();

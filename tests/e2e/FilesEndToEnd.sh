@@ -3,7 +3,8 @@
 # error without any display; the program started with files (a text, a BMP, and one that
 # cannot be opened) shows the failing one's error box and loads the others; each view's
 # "Save As…" writes its text through the context menu and Qt's save dialog, as Shift-JIS
-# bytes or as UTF-8, and replaces an existing file only when the user says yes.
+# bytes or as UTF-8, and replaces an existing file only when the user says yes; the output
+# view's "Export Image…" writes a PNG picture of its lines.
 # Usage: FilesEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -126,6 +127,38 @@ wait_same "$sjis" "$fixtures/iroha.txt" "the file was not replaced when the user
 [ "$(find "$work" -newer "$work/expected.utf8" -type f | wc -l)" = 1 ] ||
   fail "saving left other files: $(ls -a "$work")"
 echo "ok: an existing file is replaced only after the user says yes"
+
+# "Export Image…" of the output view: a PNG of the whole view. Its 33 lines ("Memo_Output"
+# and the 32 rows of the 64-pixel-wide map, two cells a pixel) in cells of 5.5 pixels
+# (IPAGothic at 11 pixels), each line as high as the others, with a margin of 6 all round;
+# a glyph may reach a pixel past its cells.
+png="$work/block.png"
+known=$(x11_windows_of "$X11_APP_PID")
+x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}" 3
+menu=$(x11_wait_new_window "$X11_APP_PID" "$known")
+sleep 0.3
+xdotool key i
+x11_wait_gone "$menu"
+dialog=$(x11_wait_new_window "$X11_APP_PID" "$known")
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 5 "$png"
+xdotool key Return
+x11_wait_gone "$dialog"
+for i in $(seq 1 50); do
+  [ -s "$png" ] && break
+  sleep 0.1
+done
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no PNG written"
+read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+  awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+cells_width=$((12 + 64 * 2 * 11 / 2))
+[ "$width" -ge "$cells_width" ] && [ "$width" -le $((cells_width + 1)) ] ||
+  fail "the picture is $width pixels wide, not $cells_width"
+[ $(((height - 12) % 33)) = 0 ] && [ $(((height - 12) / 33)) -ge 11 ] &&
+  [ $(((height - 12) / 33)) -le 20 ] || fail "the picture is $height pixels high: not 33 lines"
+echo "ok: the output view exported as a PNG of $width x $height pixels"
 
 x11_end_app
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <memory>
 
+#include "ModalWindow.h"
 #include "WaitFor.h"
 #include "app/TForm_Veldrin.h"
 #include "app/ViewFiles.h"
@@ -26,6 +29,7 @@
 #include "vcl/qt/TImage.h"
 #include "vcl/qt/TMemo.h"
 #include "vcl/qt/TToolWindow97.h"
+#include "vcl/qt/TextPicture.h"
 
 namespace {
 
@@ -261,6 +265,71 @@ class ViewFilesTest : public QObject {
     QCOMPARE(shown.texts, QStringList{error});
     QCOMPARE(Read(path), before);
     QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden), filesBefore);
+  }
+
+  // "Export Image…" draws the selection (its first line where the view shows it), or the
+  // whole view; the empty line after the last line break is left out.
+  void exportDrawsSelectionOrWholeView_data() {
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<int>("firstColumn");
+    QTest::newRow("whole view") << -1 << -1 << "Memo_Output\u2029あいう\u2029えお" << 0;
+    QTest::newRow("selection from inside a line") << 5 << 17 << "Output\u2029あいう\u2029え" << 5;
+    QTest::newRow("everything selected") << 0 << 19 << "Memo_Output\u2029あいう\u2029えお" << 0;
+  }
+
+  void exportDrawsSelectionOrWholeView() {
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectTo);
+    QFETCH(QString, drawn);
+    QFETCH(int, firstColumn);
+    vcl::TMemo& output = *form_->Memo_Output;
+    output.Lines().SetTextStr("Memo_Output\r\n" + testing_support::Sjis("あいう\r\nえお\r\n"));
+    output.Refresh();
+    if (selectFrom >= 0) {
+      QTextCursor cursor = output.textCursor();
+      cursor.setPosition(selectFrom);
+      cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+      output.setTextCursor(cursor);
+    }
+    const QString path = dir_.filePath(QStringLiteral("export-%1.png").arg(selectFrom));
+    testing_support::ChooseFile(path);
+    ShownErrors shown;
+    ViewFiles files(form_.get());
+    vcl::Application->Dispatch([&] { files.ExportImage(output); });
+    QCOMPARE(shown.texts, QStringList());
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    const vcl::TextPicture expected(drawn, firstColumn, output.font());
+    const QString expectedPath = path + ".expected.png";
+    QVERIFY(expected.Write(expectedPath));
+    QCOMPARE(image, QImage(expectedPath));
+  }
+
+  // A picture too large is refused with its size before a file is asked for.
+  void exportTooLargeIsRefusedBeforeTheDialog() {
+    std::string line;
+    for (int i = 0; i < 4000; ++i) line += testing_support::Sjis("あ");  // 8000 cells
+    form_->Memo_Output->Lines().SetTextStr(line);
+    form_->Memo_Output->Refresh();
+    int dialogs = 0;
+    QTimer dialogWatch;
+    dialogWatch.setInterval(10);
+    connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [&dialogs] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        ++dialogs;
+        dialog->reject();
+      }
+    });
+    dialogWatch.start();
+    ShownErrors shown;
+    ViewFiles files(form_.get());
+    vcl::Application->Dispatch([&] { files.ExportImage(*form_->Memo_Output); });
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY2(shown.texts[0].startsWith("The picture would be "), qPrintable(shown.texts[0]));
+    QVERIFY2(shown.texts[0].contains("32767"), qPrintable(shown.texts[0]));
   }
 
  private:
