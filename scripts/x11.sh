@@ -322,3 +322,61 @@ x11_copy_output_until() {
   done
   printf '%s' "$copied"
 }
+
+# x11_drop X Y URL...: drops the URLs at (X, Y) on the screen as from a file manager. The
+# tests' drag source (X11_DRAG_SOURCE, which carries them as a URL list and as plain text)
+# shows a window at the screen's bottom right, the left button is pressed on it and the
+# pointer moved in steps to (X, Y), where it goes on moving a little until the target has
+# had the time to answer (a drop lands only where the last answer took it), then the
+# button is released. Prints what the source was told: "copy" (or "move", "link") when the
+# target took the drop, "ignored" when it refused it. "--text TEXT" instead of the URLs
+# drags plain text alone.
+x11_drop() {
+  local x="$1" y="$2" out pid window attempt i line="" from_x from_y
+  shift 2
+  out=$(mktemp "${TMPDIR:-/tmp}/veldrin-drag.XXXXXX")
+  x11_geometry root
+  for attempt in 1 2 3; do
+    "$X11_DRAG_SOURCE" --at "$((WIDTH - 200)),$((HEIGHT - 160))" "$@" >"$out" 2>/dev/null &
+    pid=$!
+    window=$(x11_wait_new_window "$pid" "" 2>/dev/null) && break
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    window=""
+    sleep 1
+  done
+  if [ -z "$window" ]; then
+    rm -f "$out"
+    echo "the drag source did not start" >&2
+    return 1
+  fi
+  x11_xdotool windowraise "$window" 2>/dev/null || true
+  x11_geometry "$window"
+  from_x=$((X + WIDTH / 2))
+  from_y=$((Y + HEIGHT / 2))
+  x11_point screen "$from_x" "$from_y"
+  sleep 0.2
+  x11_xdotool mousedown 1
+  for i in 1 2 3 4 5 6 7 8; do
+    x11_point screen $((from_x + (x - from_x) * i / 8)) $((from_y + (y - from_y) * i / 8))
+    sleep 0.05
+  done
+  for i in 1 2 3 4 5 6; do
+    x11_point screen $((x + i % 2)) "$y"
+    sleep 0.1
+  done
+  x11_xdotool mouseup 1
+  for i in $(seq 1 100); do
+    line=$(grep -m1 '^drop: ' "$out" || true)
+    [ -z "$line" ] || break
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -f "$out"
+  if [ -z "$line" ]; then
+    echo "the drag did not end" >&2
+    return 1
+  fi
+  echo "${line#drop: }"
+}
