@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Monkey test: Veldrin, built with AddressSanitizer and UBSan, under openbox in Xvfb, fed
 # random clicks, double-clicks, drags and keys on its main window, its floating bars and
-# its dialogs (file dialogs, the picture preview, message boxes) for a while. It fails when
+# its dialogs (file dialogs, the picture preview, message boxes) for a while; files of its
+# folder dropped on the window and its bars from the tests' drag source (the named pipe and
+# the icon fail with the error box; a web address beside them is refused); and the views'
+# text saved through their context menus ("Save As…") under new names. It fails when
 # the program crashes (ends by a signal or with a sanitizer's report) or stops answering
 # (a clipboard request it holds gets no answer in 5 s; a window that stays minimised). The
 # program closing normally (Alt+F4) is no failure: it is started again.
@@ -12,7 +15,10 @@
 # right-clicks only on the text views, never drags in a dialog, never clicks a dialog's top
 # strip (the folder buttons, "New Folder" among them) or its left quarter (the places), and
 # types no Tab, Backspace or path in one, only names of files, so its dialogs stay in that
-# folder.
+# folder. In a save dialog it types only names of its own (saved-1 and so on, which the
+# dialog gives their extension). A file of the folder chosen there otherwise (clicked in
+# the list) is replaced only when the dialog's question is answered yes; the folder's files
+# are copies made for the run, and nothing outside it is written.
 #
 # Usage: Monkey.sh BUILD_DIR SOURCE_DIR [SECONDS [SEED]]
 #   SECONDS: how long to drive it (else VELDRIN_MONKEY_SECONDS, else 180)
@@ -25,6 +31,7 @@ source_dir=$(cd "$2" && pwd)
 seconds="${3:-${VELDRIN_MONKEY_SECONDS:-180}}"
 seed="${4:-${VELDRIN_MONKEY_SEED:-$(($(date +%s%N) / 1000 % 1000000000))}}"
 source "$source_dir/scripts/x11.sh"
+X11_DRAG_SOURCE="$build/tests/veldrin-drag-source"
 echo "monkey: seed $seed, $seconds s (replay with VELDRIN_MONKEY_SEED=$seed)"
 RANDOM=$seed
 
@@ -141,6 +148,14 @@ main_keys=(a b z 1 space Return BackSpace Tab shift+Tab ctrl+Tab Escape Up Down 
 dialog_keys=(a d i p 1 space Return Return Escape Up Down Home End Left Right)
 words=(abc "Veldrin 3D" "あいうえお" 12345 "line one" "x y z")
 names=(iroha.txt disc.bmp icon.ico pipe missing.bmp)
+# The names a save dialog gets.
+saved_names=(saved-1 saved-2 saved-3)
+# The program's own items at the bottom of each view's context menu, top to bottom; each
+# opens a save dialog.
+# shellcheck disable=SC2034 # read by name in save_from_menu
+input_menu_items=("Save As…")
+# shellcheck disable=SC2034
+output_menu_items=("Save As…" "Export Image…")
 
 # Keeps x and y on the screen (a bar may stand partly off it).
 on_screen() {
@@ -162,12 +177,81 @@ clickable() {
   return 0
 }
 
+# Sets x and y to a point of a text view in window $1 (whose geometry X, Y, WIDTH and HEIGHT
+# hold), chosen by the random numbers $2, $3 and $4, and view to input or output: in the
+# floating input pane, or in either view of the main window while the layout is as at
+# start. Fails where no view is known to stand.
+view_spot() {
+  if [ "$(xdotool getwindowname "$1")" = ToolWindow971 ]; then
+    x=$((X + 8 + $2 % (WIDTH - 16))) y=$((Y + 20 + $3 % (HEIGHT - 28)))
+    view=input
+  elif [ "$1" = "$main" ] && [ "$pristine" = yes ]; then
+    if [ $(($4 % 2)) = 0 ]; then
+      x=$((X + 14 + $2 % 280)) y=$((Y + 32 + $3 % 200))
+      view=input
+    else
+      x=$((X + 4 + $2 % 600)) y=$((Y + 272 + $3 % 150))
+      view=output
+    fi
+  else
+    return 1
+  fi
+  on_screen
+}
+
+# Drops files of the folder at (x, y) = ($1, $2) on the screen from the tests' drag source,
+# chosen by the random numbers $3, $4 and $5: one or two of them (the named pipe, the icon
+# and the saved files among them), now and then beside a web address, which has the drop
+# refused. Half the drags come from a source that never takes the keyboard: the program
+# stays active, and its floating bars stay on the screen to be dropped on.
+drop_files() {
+  local files=("$work"/*) urls=() options=()
+  urls+=("file://${files[$3 % ${#files[@]}]}")
+  [ $(($4 % 3)) != 0 ] || urls+=("file://${files[$4 % ${#files[@]}]}")
+  [ $(($5 % 5)) != 0 ] || urls+=("https://example.org/iroha.txt")
+  [ $(($5 % 2)) != 0 ] || options=(--no-activate)
+  note "drop ${urls[*]#file://$work/} at $1,$2${options:+ (source not activated)}"
+  x11_drop "$1" "$2" "${options[@]}" "${urls[@]}" >/dev/null
+}
+
+# Saves a view's text from its context menu, in window $1 (whose geometry X, Y, WIDTH and
+# HEIGHT hold), chosen by the random numbers $2 to $6: a right-click on a view (where
+# view_spot finds one), Up from the menu's end to one of the program's items, Return; in
+# the save dialog, a name of the monkey's own and Return; a question whether to replace the
+# file of that name is answered yes or no.
+save_from_menu() {
+  local known menu dialog box ups name answer
+  view_spot "$1" "$2" "$3" "$4" || return 0
+  local -n items="${view}_menu_items"
+  ups=$((${#items[@]} - $5 % ${#items[@]}))
+  name=${saved_names[$6 % ${#saved_names[@]}]}
+  answer=$([ $(($6 % 2)) = 0 ] && echo y || echo n)
+  note "right-click the $view view at $x,$y, ${items[${#items[@]} - ups]}, save as $name ($answer)"
+  known=$(x11_windows_of "$X11_APP_PID")
+  x11_click screen "$x" "$y" 3
+  menu=$(x11_wait_new_window "$X11_APP_PID" "$known" 2 2>/dev/null) || return 0
+  local i
+  for i in $(seq 1 "$ups"); do xdotool key --clearmodifiers Up; done
+  xdotool key --clearmodifiers Return
+  x11_wait_gone "$menu" || return 0
+  dialog=$(x11_wait_new_window "$X11_APP_PID" "$known" 5 2>/dev/null) || return 0
+  [ "$(xdotool getwindowname "$dialog")" = "Save As" ] || return 0
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$name"
+  xdotool key --clearmodifiers Return
+  box=$(x11_wait_new_window "$X11_APP_PID" "$known"$'\n'"$dialog" 1 2>/dev/null) || return 0
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers "$answer"
+}
+
 # One random action. Every action draws the same random numbers, so a seed gives the same
 # sequence of choices.
 act() {
   local r_kind=$((RANDOM % 100)) r_win=$RANDOM r_x=$RANDOM r_y=$RANDOM r_x2=$RANDOM
   local r_y2=$RANDOM r_key=$RANDOM
-  local w title main_shown=no bars=() toolbar="" target x y x2 y2 key
+  local w title main_shown=no bars=() toolbar="" target x y x2 y2 key view
   others=()
   for w in $(x11_windows_of "$X11_APP_PID"); do
     if [ "$w" = "$main" ]; then
@@ -208,6 +292,8 @@ act() {
       xdotool key --clearmodifiers "$key"
     else
       key=${names[r_key % ${#names[@]}]}
+      [ "$(xdotool getwindowname "$target")" != "Save As" ] ||
+        key=${saved_names[r_key % ${#saved_names[@]}]}
       note "type $key and Return in a dialog"
       xdotool type --delay 5 "$key"
       xdotool key Return
@@ -270,26 +356,18 @@ act() {
     note "drag $x,$y to $x2,$y2"
     x11_drag "$x" "$y" "$x2" "$y2"
   elif [ "$r_kind" -lt 56 ]; then
-    # Right-clicks only on a text view: in the floating input pane, or in either view while
-    # the layout is as at start.
-    if [ "$(xdotool getwindowname "$target")" = ToolWindow971 ]; then
-      x=$((X + 8 + r_x % (WIDTH - 16))) y=$((Y + 20 + r_y % (HEIGHT - 28)))
-    elif [ "$target" = "$main" ] && [ "$pristine" = yes ]; then
-      if [ $((r_key % 2)) = 0 ]; then
-        x=$((X + 14 + r_x % 280)) y=$((Y + 32 + r_y % 200))
-      else
-        x=$((X + 4 + r_x % 600)) y=$((Y + 272 + r_y % 150))
-      fi
-    else
-      return 0
-    fi
-    on_screen
+    # Right-clicks only on a text view.
+    view_spot "$target" "$r_x" "$r_y" "$r_key" || return 0
     note "right-click $x,$y"
     x11_click screen "$x" "$y" 3
-  elif [ "$r_kind" -lt 90 ]; then
+  elif [ "$r_kind" -lt 83 ]; then
     key=${main_keys[r_key % ${#main_keys[@]}]}
     note "key $key"
     xdotool key --clearmodifiers "$key"
+  elif [ "$r_kind" -lt 87 ]; then
+    drop_files "$x" "$y" "$r_x2" "$r_y2" "$r_key"
+  elif [ "$r_kind" -lt 90 ]; then
+    save_from_menu "$target" "$r_x" "$r_y" "$r_key" "$r_x2" "$r_y2"
   elif [ "$r_kind" -lt 97 ]; then
     key=${words[r_key % ${#words[@]}]}
     note "type $key"
