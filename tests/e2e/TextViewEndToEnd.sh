@@ -4,7 +4,9 @@
 # from the empty primary selection) leaves both views as they were and the program running;
 # Tab, Shift+Tab and Ctrl+Tab put no tab character into a view, and Tab takes the keyboard
 # from the input view to the output view; characters the code page lacks are "?" in either
-# view as soon as they are pasted or typed.
+# view as soon as they are pasted or typed; Alt with a letter types nothing; text cut in
+# one Veldrin window and pasted into another keeps every byte, while other programs get
+# UTF-8 text.
 # Usage: TextViewEndToEnd.sh BUILD_DIR SOURCE_DIR [openbox]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -125,4 +127,36 @@ for view in input output; do
       "not $expected"
 done
 x11_ok "characters the code page lacks are ? in both views as soon as they are pasted or typed"
+# Alt with a letter, as a user looking for a shortcut presses it, types nothing.
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key ctrl+a Delete alt+l alt+t a
+shown=$(copy_view_until "${X11_INPUT_VIEW[@]}" a)
+[ "$shown" = a ] || x11_flunk "Alt+L and Alt+T typed into the view: $(printf '%q' "$shown")"
+x11_ok "Alt with a letter types nothing"
+
+# Bytes no character shows, cut in one window and pasted into a second Veldrin window, stay
+# as they were; the clipboard offers them as Shift-JIS text beside UTF-8 text.
+printf 'A\x80B\x82' >"$X11_HOME/bytes.txt"
+first_pid=$X11_APP_PID
+first_main=$X11_MAIN
+x11_start_app "$build/app/veldrin" "$X11_HOME/bytes.txt"
+second_pid=$X11_APP_PID
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key ctrl+a ctrl+x
+sleep 0.5
+utf8=$(timeout 5 xclip -o -selection clipboard | od -An -tx1 | tr -d ' \n')
+[ "$utf8" = 41efbfbd42efbfbd ] || x11_flunk "other programs get $utf8 from the cut"
+X11_APP_PID=$first_pid
+X11_MAIN=$first_main
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool key ctrl+a Delete ctrl+v
+sleep 0.3
+xdotool key ctrl+a ctrl+c
+sleep 0.5
+bytes=$(timeout 5 xclip -o -selection clipboard -t 'text/plain;charset=Shift_JIS' | od -An -tx1 |
+  tr -d ' \n')
+[ "$bytes" = 41804282 ] || x11_flunk "the pasted text's bytes are $bytes, not 41804282"
+kill "$second_pid" 2>/dev/null || true
+wait "$second_pid" 2>/dev/null || true
+x11_ok "cut in one window and pasted into another, every byte stays"
 x11_end
