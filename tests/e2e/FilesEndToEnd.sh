@@ -49,27 +49,32 @@ copied=$(x11_copy_output_until "$expected")
 [ "$copied" = "$expected" ] || fail "the files on the command line were not both loaded"
 echo "ok: the files on the command line load after the failing one's error box"
 
-# Right-clicks the view at ($1, $2) of the main window, picks "Save As…", chooses the file
-# type ($3: 0 Shift-JIS, 1 UTF-8) and types the name $4 into the save dialog; SAVE_DIALOG is
-# then the dialog's window.
-open_save_dialog() {
+# Right-clicks the view at ($1, $2) of the main window and picks the item of the context
+# menu whose underlined letter is $3; SAVE_DIALOG is then the dialog it opens, focused.
+open_from_menu() {
   local known menu
   known=$(x11_windows_of "$X11_APP_PID")
   x11_click "$X11_MAIN" "$1" "$2" 3
   # The menu takes the keyboard once it shows.
   menu=$(x11_wait_new_window "$X11_APP_PID" "$known")
   sleep 0.3
-  xdotool key a
+  xdotool key "$3"
   x11_wait_gone "$menu"
   SAVE_DIALOG=$(x11_wait_new_window "$X11_APP_PID" "$known")
   xdotool windowfocus --sync "$SAVE_DIALOG"
   sleep 0.3
+}
+
+# Right-clicks the view at ($1, $2) of the main window, picks "Save As…", chooses the file
+# type ($3: 0 Shift-JIS, 1 UTF-8) and types the name $4 into the save dialog; SAVE_DIALOG is
+# then the dialog's window.
+open_save_dialog() {
+  open_from_menu "$1" "$2" a
   # The type list follows the name field.
   xdotool key Tab Home
   [ "$3" = 0 ] || xdotool key Down
   xdotool key shift+Tab ctrl+a
   xdotool type --delay 5 "$4"
-  [ -z "${FILES_E2E_SHOT:-}" ] || "$build/tools/veldrin-screenshot" "$FILES_E2E_SHOT.$(basename "$4").png" 0 0 1280 1024
 }
 # Waits up to 5 seconds for file $1 to hold what file $2 holds (the program writes it once
 # its dialog has gone); fails with message $3 if it does not.
@@ -133,19 +138,11 @@ echo "ok: an existing file is replaced only after the user says yes"
 # (IPAGothic at 11 pixels), each line as high as the others, with a margin of 6 all round;
 # a glyph may reach a pixel past its cells.
 png="$work/block.png"
-known=$(x11_windows_of "$X11_APP_PID")
-x11_click "$X11_MAIN" "${X11_OUTPUT_VIEW[@]}" 3
-menu=$(x11_wait_new_window "$X11_APP_PID" "$known")
-sleep 0.3
-xdotool key i
-x11_wait_gone "$menu"
-dialog=$(x11_wait_new_window "$X11_APP_PID" "$known")
-xdotool windowfocus --sync "$dialog"
-sleep 0.3
+open_from_menu "${X11_OUTPUT_VIEW[@]}" i
 xdotool key ctrl+a
 xdotool type --delay 5 "$png"
 xdotool key Return
-x11_wait_gone "$dialog"
+x11_wait_gone "$SAVE_DIALOG"
 for i in $(seq 1 50); do
   [ -s "$png" ] && break
   sleep 0.1
