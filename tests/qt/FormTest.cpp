@@ -58,14 +58,6 @@ QString Temp(const char* name, const std::string& bytes) {
   return QString::fromStdString(testing_support::WriteTempFile(name, bytes));
 }
 
-std::string Black12x2() {
-  testing_support::BmpParts parts;
-  parts.width = 12;
-  parts.height = 2;
-  parts.pixels = std::string(2 * 36, '\0');
-  return testing_support::MakeBmp(parts);
-}
-
 }  // namespace
 
 class FormTest : public QObject {
@@ -128,7 +120,7 @@ class FormTest : public QObject {
     QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), testing_support::Sjis("あいうえお"));
     QCOMPARE(f.Memo_InputText->toPlainText(), QStringLiteral("あいうえお"));
 
-    ChooseFile(Temp("black.bmp", Black12x2()));
+    ChooseFile(Temp("black.bmp", testing_support::BlackBmp(12, 2)));
     QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
     QCOMPARE(f.HeightMap()->Width(), 12);
     QCOMPARE(f.Image_Input->size(), QSize(12, 2));
@@ -149,7 +141,7 @@ class FormTest : public QObject {
 
   void errorsShowInTheBoxAndTheWindowGoesOn() {
     TForm_Veldrin& f = *form_;
-    ChooseFile(Temp("black2.bmp", Black12x2()));
+    ChooseFile(Temp("black2.bmp", testing_support::BlackBmp(12, 2)));
     QTest::mouseClick(f.ToolbarButton_LoadHeight, Qt::LeftButton);
 
     // Make 3D Text with no text: the range-check error, nothing appended.

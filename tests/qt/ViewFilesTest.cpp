@@ -58,14 +58,6 @@ QByteArray Bytes(std::string_view s) {
 
 QByteArray Sjis(const char* utf8) { return Bytes(testing_support::Sjis(utf8)); }
 
-std::string Black12x2() {
-  testing_support::BmpParts parts;
-  parts.width = 12;
-  parts.height = 2;
-  parts.pixels = std::string(2 * 36, '\0');
-  return testing_support::MakeBmp(parts);
-}
-
 void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -111,12 +103,12 @@ class ViewFilesTest : public QObject {
     vcl::Application->SetTitle(QStringLiteral("Veldrin"));
     QVERIFY(dir_.isValid());
     bmp_ = dir_.filePath("map.bmp");
-    Write(bmp_, Bytes(Black12x2()));
+    Write(bmp_, Bytes(testing_support::BlackBmp(12, 2)));
     text_ = dir_.filePath("text.txt");
     Write(text_, Sjis("あいう\nえお"));
     // Without a name that tells, the content does.
     bmpUnnamed_ = dir_.filePath("map");
-    Write(bmpUnnamed_, Bytes(Black12x2()));
+    Write(bmpUnnamed_, Bytes(testing_support::BlackBmp(12, 2)));
     textUnnamed_ = dir_.filePath("text");
     Write(textUnnamed_, Sjis("あいう\nえお"));
   }

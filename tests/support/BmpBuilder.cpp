@@ -95,4 +95,14 @@ std::string WriteTempFile(const std::string& name, const std::string& bytes) {
   return path;
 }
 
+std::string BlackBmp(int width, int height) {
+  BmpParts parts;
+  parts.width = width;
+  parts.height = height;
+  // Rows padded to whole 32-bit words.
+  const auto row = static_cast<std::size_t>((width * 3 + 3) / 4 * 4);
+  parts.pixels = std::string(row * static_cast<std::size_t>(height), '\0');
+  return MakeBmp(parts);
+}
+
 }  // namespace testing_support

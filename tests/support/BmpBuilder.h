@@ -30,6 +30,9 @@ struct BmpParts {
 
 std::string MakeBmp(const BmpParts& parts);
 
+// A black 24-bit BMP of width x height pixels, rows bottom-up.
+std::string BlackBmp(int width, int height);
+
 // Writes bytes to a file of that name in the test process's temporary folder (removed
 // when the process ends) and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& bytes);
