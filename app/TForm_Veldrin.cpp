@@ -134,8 +134,7 @@ void TForm_Veldrin::BuildLayout() {
   OnClose = [this](QObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
 
   // Beyond the commands: files from other programs, and the views' text out to files.
-  fileDrops_ =
-      new vcl::FileDropTarget(this, [this](const QStringList& paths) { OpenFiles(paths); });
+  new vcl::FileDropTarget(this, [this](const QStringList& paths) { OpenFiles(paths); });
   viewFiles_ = std::make_unique<ViewFiles>(this);
   for (vcl::TMemo* view : {Memo_InputText, Memo_Output}) {
     view->OnContextPopup = [this, view](QMenu& menu) {

@@ -11,7 +11,6 @@
 class ViewFiles;
 
 namespace vcl {
-class FileDropTarget;
 class TDock97;
 class TImage;
 class TMemo;
@@ -79,7 +78,6 @@ class TForm_Veldrin : public vcl::TForm {
   std::unique_ptr<vcl::TOpenPictureDialog> pictureDialog_;
   std::unique_ptr<vcl::TBitmap> Bitmap_Height;
   std::unique_ptr<ViewFiles> viewFiles_;
-  vcl::FileDropTarget* fileDrops_ = nullptr;
 };
 
 // The program's one main window.

@@ -6,21 +6,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <string_view>
 
 #include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/Cp932PieceDecoder.h"
 #include "vcl/qt/TMemo.h"
 #include "vcl/qt/TSaveDialog.h"
 #include "vcl/qt/TextPicture.h"
 #include "vcl/qt/WholeFileWriter.h"
-
-namespace {
-
-// "UTF-8 text" is decoded and written this many bytes at a time.
-constexpr std::size_t kUtf8Piece = std::size_t{64} << 10;
-
-}  // namespace
 
 ViewFiles::ViewFiles(QWidget* owner)
     : owner_(owner),
@@ -46,10 +39,15 @@ void ViewFiles::WriteText(vcl::TMemo& view, TextType type, const QString& path) 
     vcl::WriteWholeFile(path, bytes);
     return;
   }
-  const QByteArray utf8 =
-      vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(bytes)).toUtf8();
-  vcl::WriteWholeFile(path,
-                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  // A piece at a time, as the view shows its text: a long text never stands whole in
+  // UTF-16 and UTF-8 beside its bytes.
+  vcl::WholeFileWriter file(path);
+  vcl::Cp932PieceDecoder pieces(bytes, vcl::TMemo::kShowPiece);
+  while (!pieces.Done()) {
+    const QByteArray utf8 = vcl::Cp932Codec::ToPlainUnicode(pieces.Next()).toUtf8();
+    file.Write(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  }
+  file.Commit();
 }
 
 void ViewFiles::ExportImage(vcl::TMemo& view) {

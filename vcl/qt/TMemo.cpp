@@ -14,6 +14,7 @@
 #include "vcl/Cp932.h"
 #include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Cp932Codec.h"
+#include "vcl/qt/Cp932PieceDecoder.h"
 #include "vcl/qt/TMemoLineLayout.h"
 
 namespace vcl {
@@ -23,32 +24,6 @@ namespace {
 // Refresh walks back at most this many units of the view from where it last matched the
 // bytes to where they changed; a change further back shows the whole text anew.
 constexpr int kMaxWalkBack = 4096;
-
-// Bytes decoded a piece at a time into one buffer, used again for every piece.
-class PieceDecoder {
- public:
-  PieceDecoder(std::string_view bytes, std::size_t size) : rest_(bytes), size_(size) {}
-
-  bool Done() const { return rest_.empty(); }
-  // The next piece; a line break before it when asked.
-  const QString& Next(bool lineBreakFirst = false) {
-    const std::size_t stop = std::min(rest_.size(), size_);
-    const qsizetype before = lineBreakFirst ? 1 : 0;
-    piece_.resize(before + static_cast<qsizetype>(stop) + 1);
-    auto* const begin = reinterpret_cast<char16_t*>(piece_.data());
-    if (lineBreakFirst) *begin = Cp932Codec::kLineBreak;
-    const Cp932Codec::Piece decoded =
-        Cp932Codec::Instance().DecodePiece(rest_, stop, begin + before);
-    piece_.truncate(decoded.end - begin);
-    rest_.remove_prefix(decoded.bytes);
-    return piece_;
-  }
-
- private:
-  std::string_view rest_;
-  std::size_t size_;
-  QString piece_;
-};
 
 std::vector<TMemo*>& Memos() {
   static std::vector<TMemo*> memos;
@@ -174,7 +149,7 @@ void TMemo::Refresh() {
 
 void TMemo::ShowAll() {
   const TMemoLineLayout::OwnChanges own(*lineLayout_);
-  PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
+  Cp932PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
   // The first piece as the whole text: the cursor goes to the start, the view to the top,
   // and the undo history is cleared. The rest follows at the end, with nothing to undo.
   const QString& first = pieces.Next();
@@ -217,7 +192,7 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   cursor.setPosition(from);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   if (cursor.hasSelection()) cursor.removeSelectedText();
-  PieceDecoder pieces(bytes, showPiece_);
+  Cp932PieceDecoder pieces(bytes, showPiece_);
   while (!pieces.Done()) {
     const QString& piece = pieces.Next(fromBreak);
     fromBreak = false;
