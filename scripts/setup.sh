@@ -13,7 +13,7 @@ VELDRIN_PACKAGES=(
   libpng-dev
   xvfb xdotool xclip openbox x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file debhelper lintian
 )
 
 veldrin_install_missing() {
@@ -30,13 +30,22 @@ veldrin_install_missing() {
     "${missing[@]}" >/dev/null
 }
 
-# veldrin_build DIR [cmake options...]: configures (once) and builds into DIR.
+# veldrin_build DIR [cmake options...]: configures (once) and builds into DIR. A build
+# without the sanitizers gets the compiler and linker flags the Debian package is built with
+# (debian/rules asks dpkg-buildflags for them), so that the tests and the benchmarks run
+# what users run.
 veldrin_build() {
   local dir="$1"
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$VELDRIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVELDRIN_WERROR=ON "$@" >/dev/null
+    (
+      if [[ " $* " != *" -DVELDRIN_SANITIZE=ON "* ]]; then
+        eval "$(make -s -C "$VELDRIN_ROOT" -f debian/rules print-buildflags)"
+        export CXXFLAGS="$CXXFLAGS $CPPFLAGS" # CMake reads no CPPFLAGS
+      fi
+      cmake -S "$VELDRIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELDRIN_WERROR=ON "$@" >/dev/null
+    )
   fi
   cmake --build "$dir" -- --quiet
 }

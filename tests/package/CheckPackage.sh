@@ -2,8 +2,10 @@
 # Checks the Debian package that scripts/package.sh made in BUILD_DIR/package: its name,
 # version and architecture, that it depends on the Qt libraries the program links to (found
 # by dpkg-shlibdeps) and on what it needs without linking to it, that it holds the program,
-# the probe, the desktop entry, the AppStream data and the icons, nothing else, and that
-# its programs are stripped.
+# the probe, their manual pages, the desktop entry, the AppStream data, the icons, the
+# copyright file and the changelog, nothing else; that lintian finds no error and no
+# warning in it; and that both programs are stripped, position-independent and dynamically
+# linked, with relro and immediate binding, the stack protector and fortified functions.
 # Usage: CheckPackage.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -42,6 +44,8 @@ done
 id=org.example.Veldrin
 expected="$(
   printf '%s\n' ./usr/bin/veldrin ./usr/bin/veldrin-probe \
+    ./usr/share/man/man1/veldrin.1.gz ./usr/share/man/man1/veldrin-probe.1.gz \
+    ./usr/share/doc/veldrin/copyright ./usr/share/doc/veldrin/changelog.gz \
     "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
   for size in 16 22 24 32 48 64 128 256; do
@@ -56,6 +60,24 @@ unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
 for program in veldrin veldrin-probe; do
-  file "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  binary="$unpacked/usr/bin/$program"
+  file "$binary" | grep -q ', stripped' || fail "$program is not stripped"
+  readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  dynamic="$(readelf -d "$binary")"
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not a PIE"
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program binds lazily (no -z now)"
+  headers="$(readelf -lW "$binary")"
+  grep -q ' INTERP ' <<<"$headers" || fail "$program is linked statically"
+  grep -q ' GNU_RELRO ' <<<"$headers" || fail "$program has no relro"
+  imports="$(readelf --dyn-syms -W "$binary" | awk '$7 == "UND" {print $8}' | sed 's/@.*//')"
+  grep -qx '__stack_chk_fail' <<<"$imports" || fail "$program has no stack protector"
+  grep -v '__stack_chk_fail' <<<"$imports" | grep -q '^__.*_chk$' ||
+    fail "$program calls no fortified function"
 done
+
+# Every error and warning fails; lintian's informational tags do not.
+status=0
+report="$(lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>&1)" || status=$?
+grep -v 'running with root privileges' <<<"$report" || true
+[ "$status" -eq 0 ] || fail "lintian $(lintian --version) reports errors or warnings"
 echo "Package $(basename "$deb") checked: $(wc -l <<<"$files") files; Depends: $depends"
