@@ -1,7 +1,8 @@
-# The Debian package (scripts/package.sh): what `cmake --install` puts under /usr, with the
-# libraries the binaries link to found by dpkg-shlibdeps, and what they need but do not link
-# to named by hand: the IPA Gothic fonts the views fall back to, Qt's platform plugins (the
-# window cannot open without one) and Qt's translations (the dialogs' own texts).
+# The Debian package (scripts/package.sh): what `cmake --install` puts under /usr, its manual
+# pages gzipped (CompressManPages.cmake), with the libraries the binaries link to found by
+# dpkg-shlibdeps, and what they need but do not link to named by hand: the IPA Gothic fonts
+# the views fall back to, Qt's platform plugins (the window cannot open without one) and
+# Qt's translations (the dialogs' own texts).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veldrin)
 set(CPACK_PACKAGE_VENDOR "The Veldrin Authors")
@@ -19,4 +20,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/veldrin/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CompressManPages.cmake)
 include(CPack)

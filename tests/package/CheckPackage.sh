@@ -2,8 +2,8 @@
 # Checks the Debian package that scripts/package.sh made in BUILD_DIR/package: its name,
 # version and architecture, that it depends on the Qt libraries the program links to (found
 # by dpkg-shlibdeps) and on what it needs without linking to it, that it holds the program,
-# the probe, the desktop entry, the AppStream data and the icons, nothing else, and that
-# its programs are stripped.
+# the probe, the desktop entry, the AppStream data, the icons and the two manual pages
+# gzipped, nothing else, and that its programs are stripped.
 # Usage: CheckPackage.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -43,7 +43,8 @@ id=org.example.Veldrin
 expected="$(
   printf '%s\n' ./usr/bin/veldrin ./usr/bin/veldrin-probe \
     "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
-    "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
+    ./usr/share/man/man1/veldrin.1.gz ./usr/share/man/man1/veldrin-probe.1.gz
   for size in 16 22 24 32 48 64 128 256; do
     echo "./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   done | sort
