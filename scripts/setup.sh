@@ -13,7 +13,7 @@ VELDRIN_PACKAGES=(
   libpng-dev
   xvfb xdotool xclip openbox x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-  desktop-file-utils appstream dpkg-dev file debhelper lintian
+  desktop-file-utils appstream dpkg-dev file debhelper lintian man-db groff-base
 )
 
 veldrin_install_missing() {

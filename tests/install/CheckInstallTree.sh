@@ -2,7 +2,9 @@
 # Installs a build into a temporary DESTDIR under /usr and checks what a desktop needs of
 # it: the desktop entry and the AppStream data validate, the entry starts an installed
 # program with the files it is given and names an installed icon and the file types it opens, the icon is there at every size it claims (each PNG
-# as large as its folder says), and the AppStream release is the project's version.
+# as large as its folder says), the AppStream release is the project's version, and each
+# program's manual page is installed, formats without a warning and lists every option the
+# program's --help prints.
 # Usage: CheckInstallTree.sh BUILD_DIR VERSION
 set -euo pipefail
 build="$1"
@@ -55,4 +57,28 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 extra="$(find "$icons" -name "$id.png" | wc -l)"
 [ "$extra" -eq "$sizes" ] || fail "$extra PNG icons installed, $sizes checked"
+# The manual pages. whatis and apropos find a page by its NAME line "program \- summary".
+# Under OPTIONS every option --help prints must stand as a word of its own, with ASCII
+# hyphen-minus: the page is formatted with a bare "-" drawn as a hyphen (U+2010), as an
+# upstream groff draws it, so an option written with "-" in place of "\-" is not found;
+# without hyphenation, so no option is split at a line's end.
+for program in veldrin veldrin-probe; do
+  page="$usr/share/man/man1/$program.1"
+  [ -f "$page" ] || fail "no manual page share/man/man1/$program.1"
+  warnings="$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man warns of $program.1: $warnings"
+  name="$(lexgrog "$page")" || fail "lexgrog finds no NAME line in $program.1"
+  grep -Fq ": \"$program - " <<<"$name" || fail "$program.1: NAME is not \"$program \\- ...\": $name"
+  help="$("$usr/bin/$program" --help)" || fail "$program --help failed"
+  options="$({ grep -oE '(^|[[:space:],[|])--?[[:alnum:]?][[:alnum:]?-]*' <<<"$help" || true; } |
+    sed 's/^[^-]//' | sort -u)"
+  grep -Fxq -- --help <<<"$options" || fail "no options read from $program --help: $help"
+  words="$({ echo '.tr -\[u2010]'; cat "$page"; } |
+    LC_ALL=C.UTF-8 groff -man -Tutf8 -rHY=0 -P-cbu |
+    sed -n '/^OPTIONS$/,/^[A-Z]/p' | tr -s ' ,[]|' '\n')"
+  while read -r option; do
+    grep -Fxq -- "$option" <<<"$words" || fail "$program.1 has no $option under OPTIONS"
+  done <<<"$options"
+done
+
 echo "Install tree of $version validates: $(find "$usr" -type f | wc -l) files."
