@@ -75,9 +75,19 @@ for program in veldrin veldrin-probe; do
     fail "$program calls no fortified function"
 done
 
+# Stack clash and control-flow protection leave nothing readelf can read in a whole program,
+# so the build's own log must show every compile with them (as blhc checks Debian's logs).
+compiles="$(grep -E '/c\+\+ .* -c ' "$build/package/build.log")" || fail "no compile in the build log"
+needed=(-fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=3)
+case "$arch" in amd64 | i386) needed+=(-fcf-protection) ;; esac
+for flag in "${needed[@]}"; do
+  missing="$(grep -cvF -- " $flag " <<<"$compiles")" || true
+  [ "$missing" -eq 0 ] || fail "$missing compiles of the package lack $flag"
+done
+
 # Every error and warning fails; lintian's informational tags do not.
 status=0
-report="$(lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>&1)" || status=$?
+report="$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1)" || status=$?
 grep -v 'running with root privileges' <<<"$report" || true
 [ "$status" -eq 0 ] || fail "lintian $(lintian --version) reports errors or warnings"
 echo "Package $(basename "$deb") checked: $(wc -l <<<"$files") files; Depends: $depends"
