@@ -5,7 +5,7 @@ set -euo pipefail
 
 VELDRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELDRIN_PACKAGES=(
-  cmake ninja-build g++
+  cmake ninja-build g++ build-essential
   libgtest-dev libbenchmark-dev
   clang-format
   clang libclang-rt-dev
