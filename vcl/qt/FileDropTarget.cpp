@@ -54,8 +54,8 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
   drop->setDropAction(Qt::CopyAction);
   drop->accept();
   if (type == QEvent::Drop) {
-    QMetaObject::invokeMethod(
-        this, [this, files = *paths] { open_(files); }, Qt::QueuedConnection);
+    const auto openFiles = [this, files = *paths] { open_(files); };
+    QMetaObject::invokeMethod(this, openFiles, Qt::QueuedConnection);
   }
   return true;
 }
