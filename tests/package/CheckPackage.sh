@@ -32,8 +32,8 @@ qt_packages=()
 for lib in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libpng16.so.16; do
   path="$(ldd "$build/app/veldrin" | awk -v lib="$lib" '$1 == lib {print $3}')"
   [ -n "$path" ] || fail "veldrin does not link to $lib"
-  owner="$(dpkg-query -S "$(realpath "$path")" | head -n1 | cut -d: -f1)" ||
-    fail "no package holds $path"
+  owners="$(dpkg-query -S "$(realpath "$path")")" || fail "no package holds $path"
+  owner="$(head -n1 <<<"$owners" | cut -d: -f1)"
   qt_packages+=("$owner")
 done
 for needed in libc6 libstdc++6 "${qt_packages[@]}" \
@@ -61,8 +61,11 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
 for program in veldrin veldrin-probe; do
   binary="$unpacked/usr/bin/$program"
-  file "$binary" | grep -q ', stripped' || fail "$program is not stripped"
-  readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  # Each tool's output is read whole before it is searched: a `grep -q` reading a pipe
+  # stops at the first match, and under pipefail the writer's broken pipe would fail it.
+  kind="$(file "$binary")"
+  grep -q ', stripped' <<<"$kind" || fail "$program is not stripped"
+  grep -q 'Type: *DYN' <<<"$(readelf -h "$binary")" || fail "$program is not position-independent"
   dynamic="$(readelf -d "$binary")"
   grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not a PIE"
   grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program binds lazily (no -z now)"
@@ -71,7 +74,7 @@ for program in veldrin veldrin-probe; do
   grep -q ' GNU_RELRO ' <<<"$headers" || fail "$program has no relro"
   imports="$(readelf --dyn-syms -W "$binary" | awk '$7 == "UND" {print $8}' | sed 's/@.*//')"
   grep -qx '__stack_chk_fail' <<<"$imports" || fail "$program has no stack protector"
-  grep -v '__stack_chk_fail' <<<"$imports" | grep -q '^__.*_chk$' ||
+  grep -q '^__.*_chk$' <<<"$(grep -v '__stack_chk_fail' <<<"$imports")" ||
     fail "$program calls no fortified function"
 done
 
