@@ -13,20 +13,18 @@
 #include "app/ViewFiles.h"
 #include "generator/Make3DText.h"
 #include "inputs/HeightMap.h"
-#include "vcl/qt/FileDropTarget.h"
-#include "vcl/qt/FileKind.h"
-#include "vcl/qt/TApplication.h"
-#include "vcl/qt/TDock97.h"
-#include "vcl/qt/TImage.h"
-#include "vcl/qt/TMemo.h"
-#include "vcl/qt/TOpenDialog.h"
-#include "vcl/qt/TOpenPictureDialog.h"
-#include "vcl/qt/TScrollBox.h"
-#include "vcl/qt/TToolWindow97.h"
-#include "vcl/qt/TToolbar97.h"
-#include "vcl/qt/TToolbarButton97.h"
-
-TForm_Veldrin* Form_Veldrin = nullptr;
+#include "vcl/qt/app/TApplication.h"
+#include "vcl/qt/dialogs/TOpenDialog.h"
+#include "vcl/qt/dialogs/TOpenPictureDialog.h"
+#include "vcl/qt/dock/TDock97.h"
+#include "vcl/qt/dock/TToolWindow97.h"
+#include "vcl/qt/dock/TToolbar97.h"
+#include "vcl/qt/dock/TToolbarButton97.h"
+#include "vcl/qt/files/FileDropTarget.h"
+#include "vcl/qt/files/FileKind.h"
+#include "vcl/qt/forms/TScrollBox.h"
+#include "vcl/qt/image/TImage.h"
+#include "vcl/qt/text/TMemo.h"
 
 const QString TForm_Veldrin::kCaption =
     QStringLiteral("Veldrin The-Veldrin-Authors https://example.org/veldrin/");
@@ -56,12 +54,9 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 TForm_Veldrin::TForm_Veldrin(QWidget* owner) : vcl::TForm(owner) {
   BuildLayout();
   Bitmap_Height = std::make_unique<vcl::TBitmap>();
-  if (Form_Veldrin == nullptr) Form_Veldrin = this;
 }
 
-TForm_Veldrin::~TForm_Veldrin() {
-  if (Form_Veldrin == this) Form_Veldrin = nullptr;
-}
+TForm_Veldrin::~TForm_Veldrin() = default;
 
 void TForm_Veldrin::BuildLayout() {
   setWindowTitle(kCaption);

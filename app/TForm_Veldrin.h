@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "vcl/TBitmap.h"
-#include "vcl/qt/TForm.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/qt/forms/TForm.h"
 
 class ViewFiles;
 
@@ -79,6 +79,3 @@ class TForm_Veldrin : public vcl::TForm {
   std::unique_ptr<vcl::TBitmap> Bitmap_Height;
   std::unique_ptr<ViewFiles> viewFiles_;
 };
-
-// The program's one main window.
-extern TForm_Veldrin* Form_Veldrin;

@@ -8,12 +8,12 @@
 #include <QTextDocument>
 #include <string_view>
 
-#include "vcl/qt/Cp932Codec.h"
-#include "vcl/qt/Cp932PieceDecoder.h"
-#include "vcl/qt/TMemo.h"
-#include "vcl/qt/TSaveDialog.h"
-#include "vcl/qt/TextPicture.h"
-#include "vcl/qt/WholeFileWriter.h"
+#include "vcl/qt/dialogs/TSaveDialog.h"
+#include "vcl/qt/files/WholeFileWriter.h"
+#include "vcl/qt/text/Cp932Codec.h"
+#include "vcl/qt/text/Cp932PieceDecoder.h"
+#include "vcl/qt/text/TMemo.h"
+#include "vcl/qt/text/TextPicture.h"
 
 ViewFiles::ViewFiles(QWidget* owner)
     : owner_(owner),

@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TForm_Veldrin.h"
-#include "vcl/qt/TApplication.h"
+#include "vcl/qt/app/TApplication.h"
 
 int main(int argc, char** argv) {
   const std::variant<QStringList, int> command = ReadCommandLine(argc, argv);

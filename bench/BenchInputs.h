@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vcl/TBitmap.h"
+#include "vcl/image/TBitmap.h"
 
 namespace bench {
 

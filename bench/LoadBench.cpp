@@ -28,8 +28,8 @@
 
 #include "inputs/HeightMap.h"
 #include "support/ReferenceText.h"
-#include "vcl/TBitmap.h"
-#include "vcl/TMemoStrings.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/text/ByteText.h"
 
 namespace {
 
@@ -323,7 +323,7 @@ void BM_MemoLoadFromFile(benchmark::State& state) {
   {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    vcl::TMemoStrings view;
+    vcl::ByteText view;
     view.LoadFromFile(path);
     if (view.GetTextStr() != testing_support::ReferenceNormalize(bytes)) {
       state.SkipWithError("the loaded text is not the file's text normalised");
@@ -332,7 +332,7 @@ void BM_MemoLoadFromFile(benchmark::State& state) {
   }
   const FaultCount faults(state);
   for (auto _ : state) {
-    vcl::TMemoStrings view;
+    vcl::ByteText view;
     view.LoadFromFile(path);
     benchmark::DoNotOptimize(view.GetTextStr().data());
   }

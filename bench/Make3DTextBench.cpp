@@ -24,7 +24,7 @@ vcl::TBitmap MapFor(const benchmark::State& state) {
 
 // The whole output view after one run over map into a fresh view.
 std::string OutputOf(const vcl::TBitmap& map) {
-  vcl::TMemoStrings output;
+  vcl::ByteText output;
   output.SetTextStr(kInitial);
   generator::Make3DText(map, JapaneseText(), output);
   return std::string(output.GetTextStr());
@@ -35,7 +35,7 @@ std::string OutputOf(const vcl::TBitmap& map) {
 template <class Generate>
 void MeasureCells(benchmark::State& state, const vcl::TBitmap& map, Generate generate) {
   for (auto _ : state) {
-    vcl::TMemoStrings output;
+    vcl::ByteText output;
     output.SetTextStr(kInitial);
     generate(map, output);
     benchmark::DoNotOptimize(output.GetTextStr().data());
@@ -52,7 +52,7 @@ void BM_Make3DText(benchmark::State& state) {
     state.SkipWithError("the output differs from the reference algorithm's");
     return;
   }
-  MeasureCells(state, map, [](const vcl::TBitmap& heightMap, vcl::TMemoStrings& output) {
+  MeasureCells(state, map, [](const vcl::TBitmap& heightMap, vcl::ByteText& output) {
     generator::Make3DText(heightMap, JapaneseText(), output);
   });
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_MemcpyOutput)
 // Every append reads the whole text, concatenates and sets it: time grows with the square
 // of the output, so only small maps are measured.
 void BM_Make3DTextWholeTextAppend(benchmark::State& state) {
-  MeasureCells(state, MapFor(state), [](const vcl::TBitmap& map, vcl::TMemoStrings& output) {
+  MeasureCells(state, MapFor(state), [](const vcl::TBitmap& map, vcl::ByteText& output) {
     generator::Make3DTextWith(map, JapaneseText(), [&output](std::string_view bytes) {
       std::string text(output.GetTextStr());
       text += bytes;

@@ -23,9 +23,9 @@
 #include "BenchInputs.h"
 #include "app/Fonts.h"
 #include "generator/Make3DText.h"
-#include "vcl/TMemoStrings.h"
-#include "vcl/qt/Cp932Codec.h"
-#include "vcl/qt/TextPicture.h"
+#include "vcl/qt/text/Cp932Codec.h"
+#include "vcl/qt/text/TextPicture.h"
+#include "vcl/text/ByteText.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ const QString& BlockText(int width, int height) {
   static std::map<std::pair<int, int>, QString> texts;
   QString& text = texts[{width, height}];
   if (text.isEmpty()) {
-    vcl::TMemoStrings output;
+    vcl::ByteText output;
     generator::Make3DText(bench::RingMap(width, height), bench::JapaneseText(), output);
     text = vcl::Cp932Codec::Instance().Decode(output.GetTextStr());
   }

@@ -13,7 +13,7 @@
 #include "BenchInputs.h"
 #include "app/ViewFiles.h"
 #include "generator/Make3DText.h"
-#include "vcl/qt/TMemo.h"
+#include "vcl/qt/text/TMemo.h"
 
 namespace {
 

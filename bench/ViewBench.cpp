@@ -13,8 +13,8 @@
 
 #include "BenchInputs.h"
 #include "generator/Make3DText.h"
-#include "vcl/qt/Cp932Codec.h"
-#include "vcl/qt/TMemo.h"
+#include "vcl/qt/text/Cp932Codec.h"
+#include "vcl/qt/text/TMemo.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const vcl::TBitmap& Map() {
 // The output view's text after one run, decoded as the view shows it, with LF line breaks.
 const QString& FinalText() {
   static const QString text = [] {
-    vcl::TMemoStrings output;
+    vcl::ByteText output;
     output.SetTextStr(kInitialOutput);
     generator::Make3DText(Map(), JapaneseText(), output);
     return vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(output.GetTextStr()));
@@ -135,7 +135,7 @@ BENCHMARK(BM_MemoAppendRows)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->U
 // set up as the output view is and showing the same full run.
 void BM_PlainTextEditAppendRows(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
-  vcl::TMemoStrings rowsText;
+  vcl::ByteText rowsText;
   generator::Make3DText(RingMap(kMapSide, rows), JapaneseText(), rowsText);
   QString appended =
       vcl::Cp932Codec::ToPlainUnicode(vcl::Cp932Codec::Instance().Decode(rowsText.GetTextStr()));

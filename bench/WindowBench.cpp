@@ -41,12 +41,12 @@
 #include "BenchInputs.h"
 #include "app/TForm_Veldrin.h"
 #include "generator/Make3DText.h"
-#include "qt/ModalWindow.h"
 #include "support/BmpBuilder.h"
-#include "vcl/qt/Cp932Codec.h"
-#include "vcl/qt/TApplication.h"
-#include "vcl/qt/TMemo.h"
-#include "vcl/qt/TToolbarButton97.h"
+#include "support/ModalWindow.h"
+#include "vcl/qt/app/TApplication.h"
+#include "vcl/qt/dock/TToolbarButton97.h"
+#include "vcl/qt/text/Cp932Codec.h"
+#include "vcl/qt/text/TMemo.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ std::string WriteText() {
 
 // The output view's bytes after one click on a fresh window.
 std::string ExpectedOutput(int side) {
-  vcl::TMemoStrings output;
+  vcl::ByteText output;
   output.SetTextStr(kInitialOutput);
   generator::Make3DText(RingMap(side, side), JapaneseText(), output);
   return std::string(output.GetTextStr());

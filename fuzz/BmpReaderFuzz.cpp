@@ -17,10 +17,10 @@
 #include <string>
 
 #include "inputs/HeightMap.h"
-#include "vcl/BmpReader.h"
-#include "vcl/Exception.h"
-#include "vcl/ReadWholeFile.h"
-#include "vcl/TBitmap.h"
+#include "vcl/errors/Exception.h"
+#include "vcl/image/BmpReader.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/io/InputFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <numeric>
 #include <span>
 
-#include "vcl/preview/Metafile.h"
+#include "vcl/metafile/Metafile.h"
 
 // Every bitmap byte read, summed, so that the reads are not optimised away.
 volatile unsigned bitmapSum = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "vcl/TMemoAppender.h"
+#include "vcl/text/ByteTextAppender.h"
 
 namespace generator {
 
@@ -74,7 +74,7 @@ void WritePlainRow(const Glyph* drawn, int width, const std::uint8_t* pixel, cha
 
 // Appends a row glyph by glyph through the line-break rule, as Make3DTextWith does.
 void AppendRow(const Glyph* drawn, int width, const std::uint8_t* pixel, Glyph* row,
-               vcl::TMemoAppender& appender) {
+               vcl::ByteTextAppender& appender) {
   for (int j = 0; j < width; ++j) {
     const Glyph glyph = j < kDrawnColumns    ? drawn[j]
                         : j == PatternPeriod ? row[0]
@@ -88,9 +88,8 @@ void AppendRow(const Glyph* drawn, int width, const std::uint8_t* pixel, Glyph* 
 
 }  // namespace
 
-void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
-                vcl::TMemoStrings& output) {
-  vcl::TMemoAppender appender(output);
+void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output) {
+  vcl::ByteTextAppender appender(output);
   const int width = heightMap.Width();
   const int height = heightMap.Height();
   // Two bytes a cell and CR LF a row, as a Japanese text gives.

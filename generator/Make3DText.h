@@ -9,10 +9,10 @@
 #include <memory>
 #include <string_view>
 
-#include "vcl/Cp932.h"
-#include "vcl/Exception.h"
-#include "vcl/TBitmap.h"
-#include "vcl/TMemoStrings.h"
+#include "vcl/errors/Exception.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/text/ByteText.h"
+#include "vcl/text/Cp932.h"
 
 namespace generator {
 
@@ -44,8 +44,7 @@ inline constexpr std::array<int, 256> kSeparation = [] {
 //
 // The text is exactly what Make3DTextWith handing each piece to output.Append would give;
 // a row whose glyphs the line-break rule leaves alone is written into the view whole.
-void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource,
-                vcl::TMemoStrings& output);
+void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output);
 
 // The same rows, handed one glyph (then one LF per row) at a time to append(bytes): the
 // plain form of the generator, cell by cell.

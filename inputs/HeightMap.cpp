@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "vcl/BmpReader.h"
-#include "vcl/ReadWholeFile.h"
+#include "vcl/image/BmpReader.h"
+#include "vcl/io/InputFile.h"
 
 namespace inputs {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vcl/TBitmap.h"
+#include "vcl/image/TBitmap.h"
 
 namespace inputs {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Veldrin needs that are missing, then configures and builds.
-# Quiet when everything is there already. Sourced by run.sh and test.sh.
+# Installs the Debian packages Veldrin needs that are missing (quiet when everything is there
+# already) and defines veldrin_build, which configures and builds a build folder. Sourced by
+# the scripts here that build or run the program.
 set -euo pipefail
 
 VELDRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,23 +31,30 @@ veldrin_install_missing() {
     "${missing[@]}" >/dev/null
 }
 
-# veldrin_build DIR [cmake options...]: configures (once) and builds into DIR. A build
-# without the sanitizers gets the compiler and linker flags the Debian package is built with
-# (debian/rules asks dpkg-buildflags for them), so that the tests and the benchmarks run
-# what users run.
+# veldrin_build DIR [cmake options...]: configures DIR with the options (a folder built
+# before takes them too) and builds it. A build without the sanitizers gets the compiler and
+# linker flags the Debian package is built with (debian/rules asks dpkg-buildflags for
+# them), so that the tests and the benchmarks run what users run; a sanitizer build gets
+# none of them.
 veldrin_build() {
   local dir="$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    (
-      if [[ " $* " != *" -DVELDRIN_SANITIZE=ON "* ]]; then
-        eval "$(make -s -C "$VELDRIN_ROOT" -f debian/rules print-buildflags)"
-        export CXXFLAGS="$CXXFLAGS $CPPFLAGS" # CMake reads no CPPFLAGS
-      fi
-      cmake -S "$VELDRIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELDRIN_WERROR=ON "$@" >/dev/null
-    )
+  local sanitize=OFF cxxflags="" ldflags=""
+  if [[ " $* " == *" -DVELDRIN_SANITIZE=ON "* ]]; then
+    sanitize=ON
+  elif [[ " $* " != *" -DVELDRIN_SANITIZE="* ]] && [ -f "$dir/CMakeCache.txt" ] &&
+    grep -qx 'VELDRIN_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; then
+    sanitize=ON
   fi
+  if [ "$sanitize" = OFF ]; then
+    local flags
+    flags=$(make -s -C "$VELDRIN_ROOT" -f debian/rules print-buildflags)
+    cxxflags=$(eval "$flags" && echo "$CXXFLAGS $CPPFLAGS") # CMake reads no CPPFLAGS
+    ldflags=$(eval "$flags" && echo "$LDFLAGS")
+  fi
+  cmake -S "$VELDRIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELDRIN_WERROR=ON "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags" "$@" >/dev/null
   cmake --build "$dir" -- --quiet
 }
 

@@ -2,7 +2,7 @@
 // the end of the process: timed as a whole process by scripts/bench-start.sh.
 #include "FirstPaint.h"
 #include "app/TForm_Veldrin.h"
-#include "vcl/qt/TApplication.h"
+#include "vcl/qt/app/TApplication.h"
 
 int main(int argc, char** argv) {
   vcl::TApplication application(argc, argv);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/TBitmap.h"
-#include "vcl/TMemoStrings.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/text/ByteText.h"
 
 namespace testing_support {
 
@@ -29,6 +29,6 @@ struct Reference3DTextResult {
 // not fit ends the run with the memo-capacity error, leaving what came before it.
 Reference3DTextResult Reference3DText(const vcl::TBitmap& map, std::string_view textSource,
                                       std::string_view initial,
-                                      std::size_t capacity = vcl::TMemoStrings::kDefaultCapacity);
+                                      std::size_t capacity = vcl::ByteText::kDefaultCapacity);
 
 }  // namespace testing_support

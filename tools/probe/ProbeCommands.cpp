@@ -10,16 +10,16 @@
 #include "probe/Pgm.h"
 #include "probe/Report.h"
 #include "probe/WriteAll.h"
-#include "vcl/Exception.h"
-#include "vcl/TBitmap.h"
-#include "vcl/TMemoStrings.h"
+#include "vcl/errors/Exception.h"
+#include "vcl/image/TBitmap.h"
+#include "vcl/text/ByteText.h"
 
 namespace probe {
 
 int RunMake3DText(const ProbeOptions& options) {
   vcl::TBitmap heightMap;
-  vcl::TMemoStrings text;
-  vcl::TMemoStrings output;
+  vcl::ByteText text;
+  vcl::ByteText output;
   int status = kExitOk;
   try {
     inputs::LoadHeightMap(options.heightPath, heightMap);

@@ -1,7 +1,7 @@
 #include "probe/Report.h"
 
 #include "probe/WriteAll.h"
-#include "vcl/ErrorText.h"
+#include "vcl/errors/ErrorText.h"
 
 namespace probe {
 

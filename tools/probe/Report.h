@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "vcl/Exception.h"
+#include "vcl/errors/Exception.h"
 
 namespace probe {
 

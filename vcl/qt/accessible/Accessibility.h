@@ -1,0 +1,26 @@
+// What a screen reader learns of the platform's widgets (Qt's accessibility, which the
+// desktop reads through AT-SPI): a role for each kind (the form a window, the dock a
+// grouping, the toolbar a tool bar, a tool window a pane, the image view a graphic), and a
+// name. Bars are named by their captions, the dock "Dock", a scroll bar by its direction,
+// the image view's description gives its picture's size or says it is empty. The program
+// names its own views. A floating bar's close box is a button of the bar that a screen
+// reader can press.
+//
+// Each kind of widget describes itself: it installs a factory for its own kind when one is
+// made, and the factory answers for that kind only.
+#pragma once
+
+#include <QAccessible>
+
+class QAbstractScrollArea;
+
+namespace vcl {
+
+// Adds factory to those Qt asks to describe an object; each factory once, however often
+// it comes.
+void InstallAccessibleFactory(QAccessible::InterfaceFactory factory);
+
+// Names the scroll bars of area "Horizontal" and "Vertical".
+void NameScrollBars(QAbstractScrollArea& area);
+
+}  // namespace vcl

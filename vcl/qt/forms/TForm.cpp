@@ -1,0 +1,36 @@
+#include "vcl/qt/forms/TForm.h"
+
+#include <QAccessibleWidget>
+#include <QCloseEvent>
+
+#include "vcl/qt/accessible/Accessibility.h"
+#include "vcl/qt/app/TApplication.h"
+
+namespace vcl {
+
+namespace {
+
+QAccessibleInterface* DescribeForm(const QString&, QObject* object) {
+  auto* form = qobject_cast<TForm*>(object);
+  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleFactory(DescribeForm);
+  if (Application != nullptr) Application->SetMainForm(this);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  // The main window always closes: there is no close query.
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose && Application != nullptr) {
+    Application->Dispatch([&] { OnClose(this, action); });
+  } else if (OnClose) {
+    OnClose(this, action);
+  }
+  event->accept();
+}
+
+}  // namespace vcl

@@ -1,0 +1,43 @@
+#include "vcl/text/ByteTextAppender.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+ByteTextAppender::ByteTextAppender(ByteText& view)
+    : view_(view),
+      capacity_(view.capacity_),
+      base_(view.data_.get()),
+      out_(base_ + view.size_),
+      limit_(base_ + view.data_.size()),
+      lead_(view.danglingLead_) {}
+
+void ByteTextAppender::Reserve(std::size_t bytes) {
+  const auto size = static_cast<std::size_t>(out_ - base_);
+  bytes = std::min(bytes, capacity_ - size);
+  if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
+  // Only a hint: the appends themselves find out whether the text fits.
+  (void)TryGrow(bytes);
+}
+
+bool ByteTextAppender::TryGrow(std::size_t room) {
+  try {
+    Grow(room);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+void ByteTextAppender::Grow(std::size_t room) {
+  const auto size = static_cast<std::size_t>(out_ - base_);
+  // Every byte gives at least one byte, so the text would be at least this long.
+  if (room / 2 > capacity_ - size) throw Exception::MemoTooLarge();
+  view_.CommitAppend(size, lead_);
+  view_.Reserve(size + room);
+  base_ = view_.data_.get();
+  out_ = base_ + size;
+  limit_ = base_ + view_.data_.size();
+}
+
+}  // namespace vcl
