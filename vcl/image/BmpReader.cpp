@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vcl/errors/Exception.h"
+#include "vcl/io/FileWindow.h"
 #include "vcl/io/InputFile.h"
 
 namespace vcl {
@@ -23,162 +24,6 @@ constexpr std::uint32_t kBiRle8 = 1;
 constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
-
-// The reader's one way to the file's bytes: runs of bytes and little-endian values at given
-// offsets, each checked against the file's end.
-//
-// Over bytes in memory it sees all of them at once. Over an open file it pulls the bytes as
-// the decoder asks for them, into a window of the file that only moves forward: asking for
-// bytes past the window drops what lies before them, keeps the rest and reads on, skipping
-// over any gap without reading it. The decoder asks in the file's order (file header, info
-// header, bit masks, colour table, pixels), so the file is read once, from its start, and:
-// - the headers, the colour table and uncompressed pixels exactly as far as they reach,
-//   the pixels a piece of whole rows at a time;
-// - an RLE stream, whose end shows only when it is met, to its end of bitmap and at most
-//   kWindow bytes ahead of it (ReadAhead()), since it is asked for two bytes at a time.
-// A file far longer than its bitmap therefore costs no more than the bitmap does, and only
-// the bitmap and one window are ever in memory, never the file.
-class FileBytes {
- public:
-  // Bytes a pull reads when reading ahead; uncompressed pixels come in pieces of whole rows
-  // of about this size.
-  static constexpr std::size_t kWindow = std::size_t{256} << 10;
-
-  explicit FileBytes(std::span<const std::uint8_t> data)
-      : window_(data.data()), windowSize_(data.size()), size_(data.size()) {}
-  explicit FileBytes(InputFile& file) : file_(&file), size_(file.SizeHint()) {}
-
-  // Whether the file, by the size it says it has, holds count bytes at offset; reads nothing.
-  bool Holds(std::size_t offset, std::size_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
-  // The count bytes at offset, valid until the next call, or nullptr when the file ends
-  // before offset + count. offset is never before that of an earlier call that had to pull.
-  const std::uint8_t* Find(std::size_t offset, std::size_t count) {
-    if (offset >= base_) {
-      const std::size_t at = offset - base_;
-      if (at <= windowSize_ && count <= windowSize_ - at) return window_ + at;
-    }
-    return Pull(offset, count);
-  }
-  // Find() that throws the read error when the file ends before offset + count.
-  const std::uint8_t* Need(std::size_t offset, std::size_t count) {
-    const std::uint8_t* bytes = Find(offset, count);
-    if (bytes == nullptr) throw Exception::ReadError();
-    return bytes;
-  }
-  std::uint16_t U16(std::size_t offset) {
-    const std::uint8_t* p = Need(offset, 2);
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-  }
-  std::uint32_t U32(std::size_t offset) {
-    const std::uint8_t* p = Need(offset, 4);
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-  }
-  // From now on every pull reads up to kWindow bytes, not only the bytes asked for.
-  void ReadAhead() { readAhead_ = true; }
-  // Copies the rows.size() * rowBytes bytes at offset to the rows in turn, rowBytes to
-  // each; throws the read error when the file ends before them. From an open file they go
-  // from the file straight into the rows, not through the window (which then holds
-  // only what it held past them, if anything). offset is never before that of an earlier
-  // pull.
-  void NeedRows(std::size_t offset, std::size_t rowBytes, std::span<std::uint8_t* const> rows);
-
- private:
-  const std::uint8_t* Pull(std::size_t offset, std::size_t count);
-
-  InputFile* file_ = nullptr;  // none: all the bytes are in the window
-  std::unique_ptr<std::uint8_t[]> buffer_;
-  std::vector<std::span<std::uint8_t>> places_;  // where NeedRows() reads to
-  std::size_t bufferSize_ = 0;
-  // The bytes of the file from base_ on; for an open file, the file is read up to their end.
-  const std::uint8_t* window_ = nullptr;
-  std::size_t windowSize_ = 0;
-  std::size_t base_ = 0;
-  std::size_t size_;
-  bool readAhead_ = false;
-};
-
-const std::uint8_t* FileBytes::Pull(std::size_t offset, std::size_t count) {
-  if (file_ == nullptr || offset < base_ || count > SIZE_MAX - offset) return nullptr;
-  const std::size_t read = base_ + windowSize_;  // how far the file has been read
-  const std::size_t kept = offset < read ? read - offset : 0;
-  // Find() only pulls when the window ends before offset + count, so count > kept.
-  const std::size_t want = readAhead_ ? std::max(count, kWindow) : count;
-  if (bufferSize_ < want) {
-    std::unique_ptr<std::uint8_t[]> bigger;
-    try {
-      bigger = std::make_unique_for_overwrite<std::uint8_t[]>(want);
-    } catch (const std::bad_alloc&) {
-      throw Exception::OutOfResources();
-    }
-    if (kept != 0) std::memcpy(bigger.get(), window_ + (offset - base_), kept);
-    buffer_ = std::move(bigger);
-    bufferSize_ = want;
-  } else if (kept != 0) {
-    std::memmove(buffer_.get(), window_ + (offset - base_), kept);
-  }
-  if (offset > read) file_->Skip(offset - read);
-  window_ = buffer_.get();
-  windowSize_ = kept;
-  base_ = offset;
-  while (windowSize_ < count) {
-    const std::size_t got = file_->Read(buffer_.get() + windowSize_, want - windowSize_);
-    if (got == 0) return nullptr;
-    windowSize_ += got;
-  }
-  return window_;
-}
-
-void FileBytes::NeedRows(std::size_t offset, std::size_t rowBytes,
-                         std::span<std::uint8_t* const> rows) {
-  const std::size_t total = rows.size() * rowBytes;  // the caller has checked it fits
-  if (file_ == nullptr) {
-    const std::uint8_t* in = Need(offset, total);
-    for (std::uint8_t* row : rows) {
-      std::memcpy(row, in, rowBytes);
-      in += rowBytes;
-    }
-    return;
-  }
-  if (offset < base_) throw Exception::ReadError();
-  // The part of the rows the window already holds is copied from it; the file is read
-  // from the window's end on.
-  const std::size_t read = base_ + windowSize_;
-  std::size_t done = 0;
-  if (offset < read) {
-    done = std::min(total, read - offset);
-    const std::uint8_t* in = window_ + (offset - base_);
-    for (std::size_t copied = 0; copied < done;) {
-      const std::size_t at = copied % rowBytes;
-      const std::size_t n = std::min(rowBytes - at, done - copied);
-      std::memcpy(rows[copied / rowBytes] + at, in + copied, n);
-      copied += n;
-    }
-  } else if (offset > read) {
-    file_->Skip(offset - read);
-  }
-  if (done < total) {
-    places_.clear();
-    for (std::size_t at = done; at < total;) {
-      const std::size_t skip = at % rowBytes;
-      places_.emplace_back(rows[at / rowBytes] + skip, rowBytes - skip);
-      at += rowBytes - skip;
-    }
-    if (file_->Read(places_) != total - done) throw Exception::ReadError();
-  }
-  // The window keeps what it held past the rows, if anything.
-  const std::size_t end = offset + total;
-  if (end < read) {
-    window_ += end - base_;
-    windowSize_ = read - end;
-  } else {
-    window_ = buffer_.get();
-    windowSize_ = 0;
-  }
-  base_ = end;
-}
 
 // The most rows DecodeRgb24() reads at once: as many places as one readv() fills.
 constexpr int kMaxRowsAPiece = 1024;
@@ -259,7 +104,7 @@ bool Accepted(std::uint32_t compression, int bitCount, bool os2) {
   }
 }
 
-Layout ReadLayout(FileBytes& file) {
+Layout ReadLayout(FileWindow& file) {
   const std::uint8_t* fileHeader = file.Need(0, kFileHeaderSize);
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') throw Exception::InvalidGraphic();
   const std::uint32_t dataOffset = file.U32(10);
@@ -425,12 +270,12 @@ void Decode32Row(const Layout& layout, const std::uint8_t* in, std::uint8_t* out
 // bytes. So they are read from the file straight into their place (bottom-up rows each to
 // its own), a piece of whole rows at a time, and each piece filtered and its padding
 // cleared while it is still in the cache. Nothing is copied on the way.
-void DecodeRgb24(FileBytes& file, const Layout& layout, TBitmap& bitmap, PixelFilter filter) {
+void DecodeRgb24(FileWindow& file, const Layout& layout, TBitmap& bitmap, PixelFilter filter) {
   const std::size_t rowBytes = bitmap.RowStride();
   const std::size_t used = 3 * static_cast<std::size_t>(layout.width);
   // Up to a window of bytes a piece, and no more rows than one read takes places.
   const auto rowsAPiece = static_cast<int>(std::clamp<std::size_t>(
-      FileBytes::kWindow / rowBytes, 1, static_cast<std::size_t>(kMaxRowsAPiece)));
+      FileWindow::kWindow / rowBytes, 1, static_cast<std::size_t>(kMaxRowsAPiece)));
   std::array<std::uint8_t*, kMaxRowsAPiece> rows;
   for (int r = 0; r < layout.height;) {
     const int count = std::min(rowsAPiece, layout.height - r);
@@ -447,7 +292,7 @@ void DecodeRgb24(FileBytes& file, const Layout& layout, TBitmap& bitmap, PixelFi
   }
 }
 
-TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t maxPixelBytes,
+TBitmap DecodeUncompressed(FileWindow& file, const Layout& layout, std::size_t maxPixelBytes,
                            PixelFilter filter) {
   const std::uint64_t rowBytes =
       (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitCount) +
@@ -474,7 +319,7 @@ TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t ma
   }
   // The rows come a piece at a time, as many whole rows as fit in a window, at least one.
   const auto rowsAPiece =
-      static_cast<int>(std::clamp<std::uint64_t>(FileBytes::kWindow / rowBytes, 1, INT_MAX));
+      static_cast<int>(std::clamp<std::uint64_t>(FileWindow::kWindow / rowBytes, 1, INT_MAX));
   const std::uint8_t* in = nullptr;
   for (int r = 0, pieceLeft = 0; r < layout.height; ++r, --pieceLeft, in += rowBytes) {
     if (pieceLeft == 0) {
@@ -506,7 +351,7 @@ TBitmap DecodeUncompressed(FileBytes& file, const Layout& layout, std::size_t ma
 
 // RLE8 and RLE4: runs, absolute runs, end of line, end of bitmap and delta. Pixels the
 // stream never sets keep colour-table entry 0.
-TBitmap DecodeRle(FileBytes& file, const Layout& layout, std::size_t maxPixelBytes) {
+TBitmap DecodeRle(FileWindow& file, const Layout& layout, std::size_t maxPixelBytes) {
   const bool four = layout.compression == kBiRle4;
   TBitmap bitmap(layout.width, layout.height, TBitmap::Uninitialized::kTag, maxPixelBytes);
   for (int y = 0; y < layout.height; ++y) {
@@ -562,7 +407,7 @@ TBitmap DecodeRle(FileBytes& file, const Layout& layout, std::size_t maxPixelByt
   return bitmap;
 }
 
-TBitmap Read(FileBytes& file, std::size_t maxPixelBytes, PixelFilter filter) {
+TBitmap Read(FileWindow& file, std::size_t maxPixelBytes, PixelFilter filter) {
   // A file of no bytes is an empty bitmap; ReadLayout() finds one that ends inside the file
   // header short.
   if (file.Find(0, 1) == nullptr) return TBitmap();
@@ -582,12 +427,12 @@ TBitmap Read(FileBytes& file, std::size_t maxPixelBytes, PixelFilter filter) {
 }  // namespace
 
 TBitmap ReadBmp(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, PixelFilter filter) {
-  FileBytes file(data);
+  FileWindow file(data);
   return Read(file, maxPixelBytes, filter);
 }
 
 TBitmap ReadBmp(InputFile& file, std::size_t maxPixelBytes, PixelFilter filter) {
-  FileBytes bytes(file);
+  FileWindow bytes(file);
   return Read(bytes, maxPixelBytes, filter);
 }
 

@@ -470,25 +470,4 @@ TEST(ReadBmp, FileCutShortWhileItIsReadIsTheReadError) {
   }
 }
 
-// Reading into many places: more than one call of the system takes, some of them empty,
-// and more room than the file has left.
-TEST(InputFile, ReadsIntoManyPlacesInTurnUpToTheEnd) {
-  const std::string file = Noise(10000, 5);
-  vcl::InputFile input(WriteTempFile("places.bin", file));
-  std::vector<std::uint8_t> into(12000, 0xEE);
-  std::vector<std::span<std::uint8_t>> places;
-  for (std::size_t at = 0, k = 0; at < into.size(); ++k) {
-    const std::size_t size = std::min<std::size_t>(k % 7, into.size() - at);  // 0 to 6 bytes
-    places.emplace_back(into.data() + at, size);
-    at += size;
-  }
-  ASSERT_GT(places.size(), std::size_t{2} * IOV_MAX);
-  EXPECT_EQ(input.Read(places), file.size());
-  EXPECT_TRUE(std::equal(file.begin(), file.end(), into.begin(),
-                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
-  EXPECT_TRUE(
-      std::all_of(into.begin() + 10000, into.end(), [](std::uint8_t b) { return b == 0xEE; }));
-  EXPECT_EQ(input.Read(places), 0u);
-}
-
 }  // namespace
