@@ -95,6 +95,15 @@ std::string WriteTempFile(const std::string& name, const std::string& bytes) {
   return path;
 }
 
+std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1664525 + 1013904223;
+    b = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
 std::string BlackBmp(int width, int height) {
   BmpParts parts;
   parts.width = width;

@@ -2,6 +2,7 @@
 // and exactly the fault, they need.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,5 +37,8 @@ std::string BlackBmp(int width, int height);
 // Writes bytes to a file of that name in the test process's temporary folder (removed
 // when the process ends) and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& bytes);
+
+// size bytes that look random, the same for the same seed.
+std::string Noise(std::size_t size, std::uint32_t seed);
 
 }  // namespace testing_support

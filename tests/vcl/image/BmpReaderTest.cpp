@@ -18,6 +18,7 @@ namespace {
 
 using testing_support::BmpParts;
 using testing_support::MakeBmp;
+using testing_support::Noise;
 using testing_support::WriteTempFile;
 using Kind = vcl::Exception::Kind;
 
@@ -376,16 +377,6 @@ TEST(ReadBmp, RleThatWouldLeaveTheImageIsInvalidAndAStreamWithoutEndIsShort) {
     EXPECT_EQ(ErrorOf(MakeBmp(Pal8(kRlePalette, 1, c.rle, 4, 2))), c.kind)
         << testing::PrintToString(c.rle);
   }
-}
-
-// Bytes that differ from one to the next, the same every run.
-std::string Noise(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1664525 + 1013904223;
-    b = static_cast<char>(seed >> 24);
-  }
-  return bytes;
 }
 
 // An RLE8 stream that sets every pixel by absolute runs of up to 255 pixels, ending each

@@ -16,16 +16,8 @@
 
 namespace {
 
+using testing_support::Noise;
 using testing_support::WriteTempFile;
-
-std::string Noise(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1664525 + 1013904223;
-    b = static_cast<char>(seed >> 24);
-  }
-  return bytes;
-}
 
 // Reading into many places: more than one call of the system takes, some of them empty,
 // and more room than the file has left.

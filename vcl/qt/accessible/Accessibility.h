@@ -11,6 +11,9 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QObject>
+#include <QString>
 
 class QAbstractScrollArea;
 
@@ -19,6 +22,13 @@ namespace vcl {
 // Adds factory to those Qt asks to describe an object; each factory once, however often
 // it comes.
 void InstallAccessibleFactory(QAccessible::InterfaceFactory factory);
+
+// A factory that describes every widget of kind T as a plain widget of the given role.
+template <class T, QAccessible::Role role>
+QAccessibleInterface* DescribeAs(const QString&, QObject* object) {
+  auto* widget = qobject_cast<T*>(object);
+  return widget != nullptr ? new QAccessibleWidget(widget, role) : nullptr;
+}
 
 // Names the scroll bars of area "Horizontal" and "Vertical".
 void NameScrollBars(QAbstractScrollArea& area);

@@ -1,7 +1,6 @@
 #include "vcl/qt/dock/DockAccessible.h"
 
-#include <QAccessibleWidget>
-
+#include "vcl/qt/accessible/Accessibility.h"
 #include "vcl/qt/dock/BarAccessible.h"
 #include "vcl/qt/dock/TDock97.h"
 #include "vcl/qt/dock/TToolWindow97.h"
@@ -9,7 +8,7 @@
 
 namespace vcl {
 
-QAccessibleInterface* DescribeDockWidget(const QString&, QObject* object) {
+QAccessibleInterface* DescribeDockWidget(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   if (auto* toolbar = qobject_cast<TToolbar97*>(object)) {
     return new BarAccessible(toolbar, QAccessible::ToolBar);
@@ -17,10 +16,7 @@ QAccessibleInterface* DescribeDockWidget(const QString&, QObject* object) {
   if (auto* pane = qobject_cast<TToolWindow97*>(object)) {
     return new BarAccessible(pane, QAccessible::Pane);
   }
-  if (auto* dock = qobject_cast<TDock97*>(object)) {
-    return new QAccessibleWidget(dock, QAccessible::Grouping);
-  }
-  return nullptr;
+  return DescribeAs<TDock97, QAccessible::Grouping>(className, object);
 }
 
 }  // namespace vcl

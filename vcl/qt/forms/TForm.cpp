@@ -1,6 +1,5 @@
 #include "vcl/qt/forms/TForm.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 
 #include "vcl/qt/accessible/Accessibility.h"
@@ -8,17 +7,8 @@
 
 namespace vcl {
 
-namespace {
-
-QAccessibleInterface* DescribeForm(const QString&, QObject* object) {
-  auto* form = qobject_cast<TForm*>(object);
-  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
-}
-
-}  // namespace
-
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory(DescribeForm);
+  InstallAccessibleFactory(DescribeAs<TForm, QAccessible::Window>);
   if (Application != nullptr) Application->SetMainForm(this);
 }
 

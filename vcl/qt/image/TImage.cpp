@@ -1,6 +1,5 @@
 #include "vcl/qt/image/TImage.h"
 
-#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "vcl/qt/accessible/Accessibility.h"
@@ -8,17 +7,8 @@
 
 namespace vcl {
 
-namespace {
-
-QAccessibleInterface* DescribeImage(const QString&, QObject* object) {
-  auto* image = qobject_cast<TImage*>(object);
-  return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
-}
-
-}  // namespace
-
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory(DescribeImage);
+  InstallAccessibleFactory(DescribeAs<TImage, QAccessible::Graphic>);
   DescribePicture();
 }
 
