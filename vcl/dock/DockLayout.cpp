@@ -1,27 +1,15 @@
 #include "vcl/dock/DockLayout.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
+
+#include "vcl/dock/Wide.h"
 
 namespace vcl {
 
+using detail::ToInt;
+using detail::Wide;
+
 namespace {
-
-// Sums of sizes and positions are taken in 64 bits, so that no input overflows them.
-using Wide = std::int64_t;
-
-int ToInt(Wide value) {
-  return static_cast<int>(
-      std::clamp<Wide>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Where a span of `length` starting at `start` goes to lie within the span of `areaLength`
-// from `areaStart`; at the area's start when it is longer.
-Wide PlaceSpan(Wide start, Wide length, Wide areaStart, Wide areaLength) {
-  const Wide furthest = areaStart + areaLength - length;
-  return std::max(std::min(start, furthest), areaStart);
-}
 
 std::vector<DockBarPlacement> PlaceRow(const DockLayout::Row& row, int top, Wide dockWidth) {
   const std::size_t count = row.size();
@@ -118,55 +106,6 @@ std::optional<DockDrop> DockLayout::DropOutline(int left, int top, int width, in
   const Wide areaBottom = Wide{height_} + kNewRowMargin;
   if (r <= areaLeft || l >= areaRight || b <= areaTop || t >= areaBottom) return std::nullopt;
   return DropAt(ToInt(t + std::max(height, 0) / 2), left);
-}
-
-ButtonFlow FlowButtons(const std::vector<BoxSize>& buttons, int perRow) {
-  ButtonFlow flow;
-  flow.perRow = std::max(perRow, 1);
-  const std::size_t step = static_cast<std::size_t>(flow.perRow);
-  flow.points.resize(buttons.size());
-  Wide top = 0;
-  Wide widest = 0;
-  for (std::size_t first = 0; first < buttons.size(); first += step) {
-    const std::size_t last = std::min(buttons.size(), first + step);
-    int rowHeight = 0;
-    for (std::size_t i = first; i < last; ++i) rowHeight = std::max(rowHeight, buttons[i].height);
-    Wide x = 0;
-    for (std::size_t i = first; i < last; ++i) {
-      const int height = std::max(buttons[i].height, 0);
-      flow.points[i] = FlowPoint{ToInt(x), ToInt(top + (rowHeight - height) / 2)};
-      x += std::max(buttons[i].width, 0);
-    }
-    widest = std::max(widest, x);
-    top += rowHeight;
-  }
-  flow.size = BoxSize{ToInt(widest), ToInt(top)};
-  return flow;
-}
-
-int ButtonsPerRowFor(const std::vector<BoxSize>& buttons, int width) {
-  for (std::size_t perRow = buttons.size(); perRow > 1; --perRow) {
-    const int count = static_cast<int>(perRow);
-    if (FlowButtons(buttons, count).size.width <= width) return count;
-  }
-  return 1;
-}
-
-int ButtonsPerRowForHeight(const std::vector<BoxSize>& buttons, int height) {
-  const std::size_t all = std::max<std::size_t>(buttons.size(), 1);
-  for (std::size_t perRow = 1; perRow < all; ++perRow) {
-    const int count = static_cast<int>(perRow);
-    if (FlowButtons(buttons, count).size.height <= height) return count;
-  }
-  return static_cast<int>(all);
-}
-
-BoxRect PlaceOnScreen(const BoxRect& bar, const BoxRect& screen) {
-  const Wide width = std::max(bar.width, 0);
-  const Wide height = std::max(bar.height, 0);
-  return BoxRect{ToInt(PlaceSpan(bar.x, width, screen.x, std::max(screen.width, 0))),
-                 ToInt(PlaceSpan(bar.y, height, screen.y, std::max(screen.height, 0))),
-                 static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace vcl

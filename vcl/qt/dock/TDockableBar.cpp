@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "vcl/dock/ScreenFit.h"
 #include "vcl/qt/accessible/Accessibility.h"
 #include "vcl/qt/dock/DockAccessible.h"
 #include "vcl/qt/dock/DrawBox.h"

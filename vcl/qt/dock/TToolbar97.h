@@ -11,7 +11,7 @@
 #include <QString>
 #include <vector>
 
-#include "vcl/dock/DockLayout.h"
+#include "vcl/dock/ButtonFlow.h"
 #include "vcl/qt/dock/TDockableBar.h"
 
 namespace vcl {
