@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QRubberBand>
 #include <QScreen>
 #include <QWindow>
+#include <optional>
 
 #include "vcl/dock/ScreenFit.h"
 #include "vcl/qt/accessible/Accessibility.h"
@@ -22,38 +22,22 @@
 
 namespace vcl {
 
-namespace {
-
-// How far from a floating bar's corner a press on its edge takes the edge round the corner
-// too.
-constexpr int kCornerReach = 12;
-
-Qt::CursorShape CursorFor(Qt::Edges edges) {
-  const bool horizontal = (edges & (Qt::LeftEdge | Qt::RightEdge)) != 0;
-  const bool vertical = (edges & (Qt::TopEdge | Qt::BottomEdge)) != 0;
-  if (horizontal && vertical) {
-    const bool falling =
-        edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
-    return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
-  }
-  if (horizontal) return Qt::SizeHorCursor;
-  if (vertical) return Qt::SizeVerCursor;
-  return Qt::ArrowCursor;
-}
-
-}  // namespace
-
 TDockableBar::TDockableBar(const QString& caption, QWidget* parent)
-    : QWidget(parent), caption_(caption) {
+    : QWidget(parent),
+      caption_(caption),
+      drag_(*this, [this](const QPoint& topLeft, const QPoint& pointer,
+                          bool keepFloating) { return OutlineAt(topLeft, pointer, keepFloating); }),
+      resize_(*this, kFloatingEdge,
+              [this](const QSize& wanted, Qt::Edges edges) {
+                ResizeFloating(wanted.shrunkBy(FrameMargins()), edges);
+                return FloatingSize();
+              }),
+      appVisibility_(*this, [this] { EndDrag(); }) {
   InstallAccessibleFactory(DescribeDockWidget);
   setWindowTitle(caption_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // Floating too, the bar and its buttons keep the font and colours of the window.
   setAttribute(Qt::WA_WindowPropagation);
-  if (qGuiApp != nullptr) {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { OnApplicationState(state); });
-  }
 }
 
 TDockableBar::~TDockableBar() = default;
@@ -108,8 +92,6 @@ QRect TDockableBar::CloseBoxRect() const {
                caption.top() + (kCaptionHeight - kCloseBoxSize) / 2, kCloseBoxSize, kCloseBoxSize);
 }
 
-const QWidget* TDockableBar::Outline() const { return outline_.get(); }
-
 void TDockableBar::ContentSizeChanged() {
   setFixedSize(floating_ ? FloatingSize() : DockedSize());
   ArrangeContent();
@@ -135,12 +117,12 @@ void TDockableBar::FloatAt(const QPoint& topLeft, const QPoint& pointer) {
     setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
     setMouseTracking(true);
     ContentSizeChanged();
-    Watch(owner);
+    appVisibility_.Watch(owner);
   }
   hasFloated_ = true;
   floatingAt_ = FloatingPlace(topLeft, pointer);
   move(floatingAt_);
-  FollowOwner();
+  appVisibility_.Follow();
   update();
 }
 
@@ -180,7 +162,7 @@ void TDockableBar::CloseForGood() {
   EndDrag();
   if (floating_) HandKeyboardToOwner(parentWidget(), QApplication::activeWindow() == this);
   closed_ = true;
-  Watch(nullptr);
+  appVisibility_.Watch(nullptr);
   if (TDock97* dock = DockedTo()) dock->RemoveBar(this);
   hide();
 }
@@ -205,7 +187,7 @@ bool TDockableBar::event(QEvent* event) {
   // Put in a dock (by its InsertBar), a floating bar is docked: the docked frame again.
   if (event->type() == QEvent::ParentChange && floating_ && !isWindow()) {
     floating_ = false;
-    Watch(nullptr);
+    appVisibility_.Watch(nullptr);
     setMouseTracking(false);
     unsetCursor();
     setFixedSize(DockedSize());
@@ -213,38 +195,6 @@ bool TDockableBar::event(QEvent* event) {
     update();
   }
   return handled;
-}
-
-bool TDockableBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watched_ && event->type() == QEvent::WindowStateChange) FollowOwner();
-  return QWidget::eventFilter(watched, event);
-}
-
-void TDockableBar::Watch(QWidget* owner) {
-  if (watched_ == owner) return;
-  if (watched_ != nullptr) watched_->removeEventFilter(this);
-  watched_ = owner;
-  if (watched_ != nullptr) watched_->installEventFilter(this);
-}
-
-void TDockableBar::OnApplicationState(Qt::ApplicationState state) {
-  applicationActive_ = state == Qt::ApplicationActive;
-  FollowOwner();
-}
-
-void TDockableBar::FollowOwner() {
-  if (!floating_ || closed_) return;
-  const bool ownerMinimised = watched_ != nullptr && watched_->isMinimized();
-  if (!applicationActive_ || ownerMinimised) {
-    EndDrag();
-    hide();
-    return;
-  }
-  if (!isHidden()) return;
-  // The desktop minimises a tool window with its owner. Shown minimised again, it would be
-  // taken as minimised on purpose, and its owner with it: it comes back as a normal window.
-  if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
 }
 
 bool TDockableBar::DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*& dock,
@@ -261,125 +211,52 @@ bool TDockableBar::DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*
   return true;
 }
 
-void TDockableBar::ShowOutline(const QPoint& topLeft, const QPoint& pointer, bool keepFloating) {
-  if (!outline_) outline_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
+QRect TDockableBar::OutlineAt(const QPoint& topLeft, const QPoint& pointer,
+                              bool keepFloating) const {
   TDock97* dock = nullptr;
   DockDrop drop;
   // The outline has the size and place the bar takes where it would be dropped.
-  if (DropTarget(topLeft, keepFloating, dock, drop)) {
-    outline_->setGeometry(QRect(topLeft, DockedSize()));
-  } else {
-    outline_->setGeometry(QRect(FloatingPlace(topLeft, pointer), FloatingSize()));
-  }
-  outline_->show();
-  outline_->raise();
+  if (DropTarget(topLeft, keepFloating, dock, drop)) return QRect(topLeft, DockedSize());
+  return QRect(FloatingPlace(topLeft, pointer), FloatingSize());
 }
 
 void TDockableBar::EndDrag() {
-  if (drag_ == DragKind::Moving) {
-    if (outline_) outline_->hide();
-    releaseKeyboard();
-  }
-  drag_ = DragKind::None;
-}
-
-void TDockableBar::PlaceFloating(const QRect& placed) {
-  move(placed.topLeft());
-  // Qt asks the window system only for what differs from its records, and a resize keeps
-  // the place the window's own record gives, which news from the window manager about an
-  // earlier step may have put back: the window is asked for its whole place and size.
-  if (QWindow* window = windowHandle()) window->setGeometry(placed);
+  drag_.End();
+  resize_.End();
+  closePressed_ = false;
 }
 
 Qt::Edges TDockableBar::EdgesAt(const QPoint& at) const {
   if (!floating_) return {};
-  constexpr Qt::Edges kSides = Qt::LeftEdge | Qt::RightEdge;
-  constexpr Qt::Edges kEnds = Qt::TopEdge | Qt::BottomEdge;
-  Qt::Edges edges;
-  if (at.x() < kFloatingEdge) edges |= Qt::LeftEdge;
-  if (at.x() >= width() - kFloatingEdge) edges |= Qt::RightEdge;
-  if (at.y() < kFloatingEdge) edges |= Qt::TopEdge;
-  if (at.y() >= height() - kFloatingEdge) edges |= Qt::BottomEdge;
-  if (ResizesByCorners()) {
-    // Near a corner along either edge: both edges.
-    if (edges & kSides) {
-      if (at.y() < kCornerReach) edges |= Qt::TopEdge;
-      if (at.y() >= height() - kCornerReach) edges |= Qt::BottomEdge;
-    }
-    if (edges & kEnds) {
-      if (at.x() < kCornerReach) edges |= Qt::LeftEdge;
-      if (at.x() >= width() - kCornerReach) edges |= Qt::RightEdge;
-    }
-  } else if ((edges & kSides) && (edges & kEnds)) {
-    // The corner itself: the left or right edge.
-    edges &= kSides;
-  }
-  return edges & ResizableEdges();
+  return resize_.EdgesAt(at, ResizableEdges(), ResizesByCorners());
 }
 
 void TDockableBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || drag_ != DragKind::None) {
+  const bool busy = !drag_.Idle() || resize_.Resizing() || closePressed_;
+  if (event->button() != Qt::LeftButton || busy) {
     QWidget::mousePressEvent(event);
     return;
   }
   const QPoint at = event->position().toPoint();
-  pressGlobal_ = event->globalPosition().toPoint();
-  grabOffset_ = at;
   if (floating_ && CloseBoxRect().contains(at)) {
-    drag_ = DragKind::Closing;
+    closePressed_ = true;
   } else if (const Qt::Edges edges = EdgesAt(at); edges != Qt::Edges{}) {
-    drag_ = DragKind::Resizing;
-    resizeEdges_ = edges;
-    // Where the window stands, from the X server's own numbers in the press. Qt's records of
-    // it may be stale: the window manager places a bar that has just floated and need not
-    // tell Qt where, which then takes it to stand at the screen's top left. Qt resizes the
-    // window where its records say it stands: they are put right first.
-    resizeStart_ = QRect((event->globalPosition() - event->position()).toPoint(), FloatingSize());
-    PlaceFloating(resizeStart_);
+    resize_.Press(*event, edges, FloatingSize());
   } else {
     // The grip, the frame, a floating bar's caption: the bar is dragged.
-    drag_ = DragKind::Pressed;
+    drag_.Press(at, event->globalPosition().toPoint());
   }
   event->accept();
 }
 
 void TDockableBar::mouseMoveEvent(QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
-  const bool keepFloating = (event->modifiers() & Qt::ControlModifier) != 0;
-  switch (drag_) {
-    case DragKind::None:
-      if (floating_) setCursor(CursorFor(EdgesAt(event->position().toPoint())));
-      break;
-    case DragKind::Pressed:
-      if ((global - pressGlobal_).manhattanLength() < QApplication::startDragDistance()) break;
-      drag_ = DragKind::Moving;
-      // Esc ends the drag wherever the keyboard is.
-      grabKeyboard();
-      ShowOutline(global - grabOffset_, global, keepFloating);
-      break;
-    case DragKind::Moving:
-      ShowOutline(global - grabOffset_, global, keepFloating);
-      break;
-    case DragKind::Resizing: {
-      const QPoint delta = global - pressGlobal_;
-      QRect wanted = resizeStart_;
-      if (resizeEdges_ & Qt::LeftEdge) wanted.setLeft(wanted.left() + delta.x());
-      if (resizeEdges_ & Qt::RightEdge) wanted.setRight(wanted.right() + delta.x());
-      if (resizeEdges_ & Qt::TopEdge) wanted.setTop(wanted.top() + delta.y());
-      if (resizeEdges_ & Qt::BottomEdge) wanted.setBottom(wanted.bottom() + delta.y());
-      ResizeFloating(wanted.size().shrunkBy(FrameMargins()), resizeEdges_);
-      // The edges not dragged stay where they were. The bar's new size is its own: Qt's
-      // records of the window's lag behind while the window manager catches up with the mouse.
-      QRect placed(resizeStart_.topLeft(), FloatingSize());
-      if (resizeEdges_ & Qt::LeftEdge) placed.moveRight(resizeStart_.right());
-      if (resizeEdges_ & Qt::TopEdge) placed.moveBottom(resizeStart_.bottom());
-      PlaceFloating(placed);
-      floatingAt_ = placed.topLeft();
-      break;
-    }
-    case DragKind::Closing:
-    case DragKind::Cancelled:
-      break;
+  if (resize_.Resizing()) {
+    floatingAt_ = resize_.Move(global).topLeft();
+  } else if (!drag_.Idle()) {
+    drag_.Move(global, (event->modifiers() & Qt::ControlModifier) != 0);
+  } else if (!closePressed_ && floating_) {
+    resize_.Hover(EdgesAt(event->position().toPoint()));
   }
   event->accept();
 }
@@ -389,23 +266,23 @@ void TDockableBar::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     return;
   }
-  const DragKind kind = drag_;
+  const bool closing = closePressed_;
   const QPoint at = event->position().toPoint();
+  const QPoint pointer = event->globalPosition().toPoint();
+  const std::optional<QPoint> dropped = drag_.Release(pointer);
   EndDrag();
   event->accept();
-  if (kind == DragKind::Closing && CloseBoxRect().contains(at)) {
+  if (closing && CloseBoxRect().contains(at)) {
     CloseForGood();
-  } else if (kind == DragKind::Moving) {
-    const QPoint pointer = event->globalPosition().toPoint();
-    const QPoint topLeft = pointer - grabOffset_;
+  } else if (dropped) {
     const bool keepFloating = (event->modifiers() & Qt::ControlModifier) != 0;
     TDock97* dock = nullptr;
     DockDrop drop;
     // Last: docking or floating may take the bar to another window.
-    if (DropTarget(topLeft, keepFloating, dock, drop)) {
+    if (DropTarget(*dropped, keepFloating, dock, drop)) {
       DockIn(dock, drop);
     } else {
-      FloatAt(topLeft, pointer);
+      FloatAt(*dropped, pointer);
     }
   }
 }
@@ -427,10 +304,8 @@ void TDockableBar::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TDockableBar::keyPressEvent(QKeyEvent* event) {
-  if (drag_ == DragKind::Moving && event->key() == Qt::Key_Escape) {
-    // The bar stays where it was; the rest of the mouse's press does nothing.
-    EndDrag();
-    drag_ = DragKind::Cancelled;
+  // The bar stays where it was; the rest of the mouse's press does nothing.
+  if (event->key() == Qt::Key_Escape && drag_.Cancel()) {
     event->accept();
     return;
   }

@@ -30,6 +30,10 @@
 // The close box closes a floating bar: it is hidden for the rest of the run. So does the
 // desktop's close of its window (the window manager's Alt+F4 or close button).
 //
+// The drag (DockableBarDrag), the resizing from the edges (BarResizeHandler) and the going
+// and coming back with the application (BarAppVisibility) are parts of the bar's own, each
+// with its own state.
+//
 // A derived bar tells its content's sizes through ContentSize() (docked) and
 // FloatingContentSize(), and places its content in ArrangeContent(); when a size changes it
 // calls ContentSizeChanged(), which resizes the bar and lets its dock arrange its rows again.
@@ -42,13 +46,14 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 #include "vcl/dock/DockLayout.h"
+#include "vcl/qt/dock/BarAppVisibility.h"
+#include "vcl/qt/dock/BarResizeHandler.h"
+#include "vcl/qt/dock/DockableBarDrag.h"
 #include "vcl/qt/dock/TDock97.h"
 
 class QPainter;
-class QRubberBand;
 
 namespace vcl {
 
@@ -109,8 +114,8 @@ class TDockableBar : public QWidget {
 
   // The outline shown while the bar is dragged (a top-level rubber band), or nullptr before
   // the first drag.
-  const QWidget* Outline() const;
-  bool Dragging() const { return drag_ == DragKind::Moving; }
+  const QWidget* Outline() const { return drag_.Outline(); }
+  bool Dragging() const { return drag_.Dragging(); }
 
  protected:
   TDockableBar(const QString& caption, QWidget* parent);
@@ -142,11 +147,8 @@ class TDockableBar : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class DragKind { None, Pressed, Moving, Resizing, Closing, Cancelled };
-
   // Where a drag would end with the outline's top left at topLeft (global): the dock's
   // coordinates of the drop, or false when the bar would float.
   bool DropTarget(const QPoint& topLeft, bool keepFloating, TDock97*& dock, DockDrop& drop) const;
@@ -155,17 +157,14 @@ class TDockableBar : public QWidget {
   void FloatAt(const QPoint& topLeft, const QPoint& pointer);
   // Docks the bar in dock as drop says.
   void DockIn(TDock97* dock, const DockDrop& drop);
-  void ShowOutline(const QPoint& topLeft, const QPoint& pointer, bool keepFloating);
+  // The outline of a drag dropped with the bar's top left at topLeft (global): the docked
+  // bar where it would dock, the floating bar where it would float.
+  QRect OutlineAt(const QPoint& topLeft, const QPoint& pointer, bool keepFloating) const;
+  // Ends a drag, a resize or a press on the close box under way.
   void EndDrag();
-  // Puts a floating bar's window at `placed` (global), with both of Qt's records of where it
-  // stands: the widget's and the window's own.
-  void PlaceFloating(const QRect& placed);
-  void OnApplicationState(Qt::ApplicationState state);
-  // Shows or hides a floating bar as the application's state and its owner's say.
-  void FollowOwner();
-  void Watch(QWidget* owner);
   // Gives the keyboard to the owner when the bar, floating, holds it.
   void HandKeyboardToOwner(QWidget* owner, bool hadKeyboard);
+  // The edges a press at `at` resizes a floating bar by.
   Qt::Edges EdgesAt(const QPoint& at) const;
   void PaintDocked(QPainter& painter);
   void PaintFloating(QPainter& painter);
@@ -173,10 +172,6 @@ class TDockableBar : public QWidget {
   QString caption_;
   bool floating_ = false;
   bool closed_ = false;
-  // The application's state as last told; active until told otherwise.
-  bool applicationActive_ = true;
-  // The window a floating bar belongs to, watched for being minimised and restored.
-  QPointer<QWidget> watched_;
   // Where the bar was docked last, and where it floated last.
   QPointer<TDock97> home_;
   int homeRow_ = 0;
@@ -184,12 +179,14 @@ class TDockableBar : public QWidget {
   bool hasFloated_ = false;
   QPoint floatingAt_;
 
-  DragKind drag_ = DragKind::None;
-  QPoint pressGlobal_;
-  QPoint grabOffset_;
-  Qt::Edges resizeEdges_;
-  QRect resizeStart_;
-  std::unique_ptr<QRubberBand> outline_;
+  // The left button pressed on a floating bar's close box: released there, it closes the
+  // bar.
+  bool closePressed_ = false;
+  DockableBarDrag drag_;
+  BarResizeHandler resize_;
+  // A floating bar goes and comes back with the application and its owner, the window it
+  // floats above.
+  BarAppVisibility appVisibility_;
 };
 
 }  // namespace vcl

@@ -396,6 +396,31 @@ class FloatingBarTest : public QObject {
     QCOMPARE(pane->geometry(), QRect(0, 28, 320, 240));
   }
 
+  void FloatingBarsShowTheResizeCursorOnTheirEdges() {
+    TForm_Veldrin& f = *form_;
+    // The mouse over the bar with no button held, as the desktop tells of it.
+    const auto hover = [](QWidget* bar, QPoint at) {
+      const QPoint global = bar->mapToGlobal(at);
+      QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, {});
+      QApplication::sendEvent(bar, &move);
+      return bar->cursor().shape();
+    };
+    TDockableBar* pane = f.ToolWindow971;
+    pane->Float(QPoint(300, 300));
+    QCOMPARE(hover(pane, QPoint(312, 100)), Qt::SizeHorCursor);
+    QCOMPARE(hover(pane, Caption(pane)), Qt::ArrowCursor);
+    QCOMPARE(hover(pane, QPoint(311, 0)), Qt::SizeBDiagCursor);
+    // The toolbar has no corners: its corner is its right edge.
+    TDockableBar* toolbar = f.Toolbar;
+    toolbar->Float(QPoint(100, 100));
+    QCOMPARE(hover(toolbar, QPoint(293, 42)), Qt::SizeHorCursor);
+    // Docked again, the bar keeps no resize cursor.
+    QCOMPARE(hover(pane, QPoint(0, 0)), Qt::SizeFDiagCursor);
+    pane->DockAgain();
+    QVERIFY(!pane->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(pane->cursor().shape(), Qt::ArrowCursor);
+  }
+
   void NarrowingMovesBarsLeftAndCutsThemOff_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("paneX");
