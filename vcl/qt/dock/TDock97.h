@@ -1,6 +1,6 @@
 // The dock: a strip along the top of its parent, over its full width, holding rows of
 // bars (toolbars and panes). Its height follows its rows: it sets its own fixed height from
-// the layout of its rows (vcl/DockLayout.h) whenever a bar comes or goes, a bar's size
+// the layout of its rows (vcl/dock/DockLayout.h) whenever a bar comes or goes, a bar's size
 // changes or the dock's width changes, and tells of a new height with HeightChanged.
 //
 // Rows are numbered from 0 at the top. A row a bar is inserted into is made when it is not

@@ -1,7 +1,7 @@
 // A toolbar: a dockable bar holding a row of buttons, left to right, end to end. Docked it is
 // as wide as the grip, the frame and its buttons together (three 96 x 24 buttons make it
 // 301 x 28) and as high as its highest button and the frame. Floating, it lays its buttons
-// out in rows (vcl/DockLayout.h, FlowButtons): all in one row at first. Its edges resize it,
+// out in rows (vcl/dock/ButtonFlow.h, FlowButtons): all in one row at first. Its edges resize it,
 // not its corners: dragging its left or right edge takes the most buttons a row whose rows
 // fit the dragged width (ButtonsPerRowFor), dragging its top or bottom edge the fewest
 // buttons a row whose rows fit the dragged height (ButtonsPerRowForHeight).
