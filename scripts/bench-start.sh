@@ -20,7 +20,7 @@ veldrin_build "$VELDRIN_ROOT/build" >&2
 runs="${VELDRIN_START_RUNS:-30}"
 bench="$VELDRIN_ROOT/build/bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-start.XXXXXX")
-source "$VELDRIN_ROOT/scripts/x11.sh"
+source "$VELDRIN_ROOT/tests/e2e/lib/xdo.sh"
 x11_start
 trap 'rm -rf "$work"; x11_stop' EXIT
 export QT_QPA_PLATFORM=xcb

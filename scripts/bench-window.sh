@@ -32,7 +32,7 @@ bench="$build/bench/veldrin_window_bench"
   exit 1
 }
 
-source "$root/scripts/x11.sh"
+source "$root/tests/e2e/lib/xdo.sh"
 x11_start
 maps=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-window-maps.XXXXXX")
 trap 'rm -rf "$maps"; x11_stop' EXIT

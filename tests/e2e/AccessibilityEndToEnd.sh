@@ -13,7 +13,7 @@ if [ -z "${VELDRIN_OWN_SESSION_BUS:-}" ]; then
 fi
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+source "$source_dir/tests/e2e/lib/xdo.sh"
 read_atspi() { /usr/bin/python3 "$source_dir/tests/e2e/ReadAtSpi.py" "$@"; }
 
 fixtures="$source_dir/tests/fixtures"

@@ -8,7 +8,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+source "$source_dir/tests/e2e/lib/xdo.sh"
 
 x11_own_home
 

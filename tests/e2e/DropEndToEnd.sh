@@ -17,7 +17,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+source "$source_dir/tests/e2e/lib/xdo.sh"
 X11_DRAG_SOURCE="$build/tests/veldrin-drag-source"
 
 fixtures="$source_dir/tests/fixtures"

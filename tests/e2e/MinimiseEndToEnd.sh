@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+source "$source_dir/tests/e2e/lib/xdo.sh"
 
 fixtures="$source_dir/tests/fixtures"
 expected_block=$(x11_expected_block "$build" "$fixtures/iroha.txt" "$fixtures/disc.bmp")

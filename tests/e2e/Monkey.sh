@@ -30,7 +30,7 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 seconds="${3:-${VELDRIN_MONKEY_SECONDS:-180}}"
 seed="${4:-${VELDRIN_MONKEY_SEED:-$(($(date +%s%N) / 1000 % 1000000000))}}"
-source "$source_dir/scripts/x11.sh"
+source "$source_dir/tests/e2e/lib/xdo.sh"
 X11_DRAG_SOURCE="$build/tests/veldrin-drag-source"
 echo "monkey: seed $seed, $seconds s (replay with VELDRIN_MONKEY_SEED=$seed)"
 RANDOM=$seed

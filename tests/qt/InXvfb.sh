@@ -3,7 +3,7 @@
 # offscreen platform does not show: the X clipboard and selection, window states.
 # Usage: InXvfb.sh SOURCE_DIR TEST [ARGS...]
 set -euo pipefail
-source "$1/scripts/x11.sh"
+source "$1/tests/e2e/lib/xdo.sh"
 shift
 x11_start
 QT_QPA_PLATFORM=xcb "$@"
