@@ -188,8 +188,6 @@ clickable() {
 # Where the program's widgets stood at start_run, by name: "X Y WIDTH HEIGHT" in the main
 # window's client area.
 declare -A at_start=()
-# The program's report is looked up while the bars come and go: a second's wait at most.
-X11_WIDGET_WAIT=1
 
 # Sets x and y to a point of the text view "X Y WIDTH HEIGHT" ($1, in the client area of the
 # window whose geometry X, Y, WIDTH and HEIGHT hold) chosen by the random numbers $2 and $3:
@@ -276,6 +274,8 @@ act() {
   local r_kind=$((RANDOM % 100)) r_win=$RANDOM r_x=$RANDOM r_y=$RANDOM r_x2=$RANDOM
   local r_y2=$RANDOM r_key=$RANDOM
   local w title main_shown=no bars=() toolbar="" target x y x2 y2 key view
+  # The program's report is looked up while the bars come and go: a second's wait at most.
+  local X11_WIDGET_WAIT=1
   others=()
   for w in $(x11_windows_of "$X11_APP_PID"); do
     if [ "$w" = "$main" ]; then
