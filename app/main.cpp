@@ -3,8 +3,10 @@
 // start-up or the loop is shown by the error display; the exit code is then 0.
 #include <QTimer>
 #include <exception>
+#include <memory>
 
 #include "app/CommandLine.h"
+#include "app/GeometryReport.h"
 #include "app/TForm_Veldrin.h"
 #include "vcl/qt/app/TApplication.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     vcl::Application->SetTitle(QStringLiteral("Veldrin"));
     vcl::Application->SetDesktopFileName(QStringLiteral("org.example.Veldrin"));
     TForm_Veldrin form;
+    // With VELDRIN_GEOMETRY_FILE set (by the end-to-end tests), where the widgets stand.
+    const std::unique_ptr<GeometryReport> geometryReport = GeometryReport::FromEnvironment(form);
     // Once the window shows, so that an error box has it as its owner.
     if (!files.isEmpty()) QTimer::singleShot(0, &form, [&form, &files] { form.OpenFiles(files); });
     vcl::Application->Run();

@@ -20,9 +20,10 @@ veldrin_build "$VELDRIN_ROOT/build" >&2
 runs="${VELDRIN_START_RUNS:-30}"
 bench="$VELDRIN_ROOT/build/bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-start.XXXXXX")
-source "$VELDRIN_ROOT/scripts/x11.sh"
+trap 'rm -rf "$work"' EXIT
+source "$VELDRIN_ROOT/tests/e2e/lib/exit.sh"
+source "$VELDRIN_ROOT/tests/e2e/lib/xserver.sh"
 x11_start
-trap 'rm -rf "$work"; x11_stop' EXIT
 export QT_QPA_PLATFORM=xcb
 # The programs keep nothing, but Qt wants a runtime folder of the user's own.
 export XDG_RUNTIME_DIR="$work/runtime"

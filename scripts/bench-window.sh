@@ -32,10 +32,11 @@ bench="$build/bench/veldrin_window_bench"
   exit 1
 }
 
-source "$root/scripts/x11.sh"
-x11_start
 maps=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-window-maps.XXXXXX")
-trap 'rm -rf "$maps"; x11_stop' EXIT
+trap 'rm -rf "$maps"' EXIT
+source "$root/tests/e2e/lib/exit.sh"
+source "$root/tests/e2e/lib/xserver.sh"
+x11_start
 # The height maps (about 270 MB for the four sizes) are written once, by a process of its own.
 "$bench" --write_maps="$maps"
 

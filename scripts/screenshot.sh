@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 out="$(realpath -m "${1:-docs/screenshot.png}")"
 cd "$VELDRIN_ROOT"
 veldrin_build build
-source scripts/x11.sh
+for part in exit xserver xdo veldrin; do source "tests/e2e/lib/$part.sh"; done
 x11_start
 x11_start_app build/app/veldrin
 x11_open_with_dialog 0 "$VELDRIN_ROOT/tests/fixtures/iroha.txt"

@@ -13,7 +13,7 @@ if [ -z "${VELDRIN_OWN_SESSION_BUS:-}" ]; then
 fi
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 read_atspi() { /usr/bin/python3 "$source_dir/tests/e2e/ReadAtSpi.py" "$@"; }
 
 fixtures="$source_dir/tests/fixtures"
@@ -38,7 +38,7 @@ x11_ok "the height map's view is an image of ${size[0]} by ${size[1]#-} pixels"
 
 # The input pane floats (double-click on its grip) and is closed through AT-SPI.
 known=$(x11_windows_of "$X11_APP_PID")
-x11_double_click "$X11_MAIN" 6 $((28 + 120))
+x11_double_click_widget ToolWindow971.Grip
 pane=$(x11_wait_new_window "$X11_APP_PID" "$known") || fail "the input pane did not float"
 sleep 0.5
 read_atspi close ToolWindow971 || fail "the floating pane's close button cannot be pressed"

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 
 x11_own_home
 
@@ -15,18 +15,22 @@ x11_start "${3:-}"
 x11_start_app "$build/app/veldrin"
 
 # Where the main window's client area stands on the screen (a window manager frames and
-# places it); the second pane is docked at (320, 28) of it, 320 x 240, its grip 2 to 10
-# pixels in from its left.
+# places it), and where the second pane is docked in it.
 x11_geometry "$X11_MAIN"
 client_x=$X
 client_y=$Y
+x11_widget ToolWindow972 "$X11_MAIN"
+docked_at="$WIDGET_X,$WIDGET_Y $WIDGET_WIDTH x $WIDGET_HEIGHT"
+pane_x=$WIDGET_X
+pane_y=$WIDGET_Y
 
-# Off the dock: grabbed at (5, 120) of the pane, dropped 340 pixels to the right, where
-# the outline is clear of the dock and the pane still fits on the screen; sets pane, X and
-# Y to the floating pane's window and where it stands.
+# Off the dock: grabbed at the middle of the pane's grip, dropped 340 pixels to the right,
+# where the outline is clear of the dock and the pane still fits on the screen; sets pane, X
+# and Y to the floating pane's window and where it stands.
 drag_off() {
-  local grip_x=$((client_x + 320 + 5)) grip_y=$((client_y + 28 + 120))
-  local want_x=$((client_x + 320 + 340)) want_y=$((client_y + 28))
+  x11_widget ToolWindow972.Grip "$X11_MAIN"
+  local grip_x=$((client_x + MIDDLE_X)) grip_y=$((client_y + MIDDLE_Y))
+  local want_x=$((client_x + pane_x + 340)) want_y=$((client_y + pane_y))
   x11_drag "$grip_x" "$grip_y" $((grip_x + 340)) "$grip_y"
   pane=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN")
   x11_geometry "$pane"
@@ -40,14 +44,19 @@ drag_off() {
 drag_off
 echo "ok: the pane floats at $X,$Y, $WIDTH x $HEIGHT"
 
-# Back by its caption (10, 6 into it): the outline's top left onto (320, 28) of the dock.
-caption_x=$((X + 3 + 10))
-caption_y=$((Y + 3 + 6))
-x11_drag "$caption_x" "$caption_y" $((client_x + 320 + 13)) $((client_y + 28 + 9))
+# Back by its caption (10, 6 into it): the outline's top left onto where it was docked.
+x11_widget ToolWindow972.Caption "$pane"
+grab_x=$((WIDGET_X + 10))
+grab_y=$((WIDGET_Y + 6))
+x11_drag $((X + grab_x)) $((Y + grab_y)) \
+  $((client_x + pane_x + grab_x)) $((client_y + pane_y + grab_y))
 x11_wait_gone "$pane"
 visible=$(x11_windows_of "$X11_APP_PID")
 [ "$visible" = "$X11_MAIN" ] || fail "after docking, visible windows are: $visible"
 echo "ok: the pane docked again; only the main window is visible"
-# Docked where it was: its grip is there to drag it off again.
+# Docked where it was, and its grip is there to drag it off again.
+x11_widget ToolWindow972 "$X11_MAIN"
+[ "$WIDGET_X,$WIDGET_Y $WIDGET_WIDTH x $WIDGET_HEIGHT" = "$docked_at" ] ||
+  fail "the pane docked at $WIDGET_X,$WIDGET_Y $WIDGET_WIDTH x $WIDGET_HEIGHT, not $docked_at"
 drag_off
 echo "ok: the docked pane's grip is where it was"

@@ -17,7 +17,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 X11_DRAG_SOURCE="$build/tests/veldrin-drag-source"
 
 fixtures="$source_dir/tests/fixtures"
@@ -36,6 +36,7 @@ x11_own_home
 web_log="$home/web.log"
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$fixtures" >"$web_log" 2>&1 &
 web_pid=$!
+x11_at_exit 'kill "$web_pid" 2>/dev/null || true'
 port=""
 for _ in $(seq 1 100); do
   port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$web_log")
@@ -46,24 +47,26 @@ done
 web="http://127.0.0.1:$port"
 
 x11_start "${3:-}"
-trap 'kill "$web_pid" 2>/dev/null || true; x11_stop' EXIT
 
 # Starts the program afresh; client_x and client_y are where its main window's client area
-# stands on the screen.
+# stands on the screen. Sets the places of the main window that the drops aim at, in its
+# client area: the middle of the input view, of the height map's pane and of the output
+# view, and the dock to the right of the toolbar.
 start() {
   [ -z "${X11_APP_PID:-}" ] || x11_end_app
   x11_start_app "$build/app/veldrin"
   x11_geometry "$X11_MAIN"
   client_x=$X
   client_y=$Y
+  input_view=("${X11_INPUT_VIEW[@]}")
+  output_view=("${X11_OUTPUT_VIEW[@]}")
+  x11_widget ToolWindow972 "$X11_MAIN"
+  image_pane=("$MIDDLE_X" "$MIDDLE_Y")
+  x11_widget UpDock "$X11_MAIN"
+  local dock_right=$((WIDGET_X + WIDGET_WIDTH))
+  x11_widget Toolbar "$X11_MAIN"
+  dock=($(((WIDGET_X + WIDGET_WIDTH + dock_right) / 2)) "$MIDDLE_Y")
 }
-
-# Places in the main window at start: the input view, the height map's pane (at (320, 28),
-# 320 x 240), the output view, the dock to the right of the toolbar.
-input_view=(100 120)
-image_pane=(480 148)
-output_view=("${X11_OUTPUT_VIEW[@]}")
-dock=(500 14)
 
 # drop WANT X Y [SOURCE OPTION] URL...: drops at (X, Y) of the main window; flunks unless the
 # drag source was told WANT (copy: taken; ignored: refused).
@@ -155,7 +158,9 @@ EOF
 # the main window. A floating pane hides while another program is active; so the drag
 # comes from a source that never takes the keyboard.
 start
-x11_drag $((client_x + 325)) $((client_y + 148)) $((client_x + 325 + 340)) $((client_y + 148))
+x11_widget ToolWindow972.Grip "$X11_MAIN"
+x11_drag $((client_x + MIDDLE_X)) $((client_y + MIDDLE_Y)) \
+  $((client_x + MIDDLE_X + 340)) $((client_y + MIDDLE_Y))
 pane=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN") || fail "the pane did not float"
 x11_geometry "$pane"
 pane_at=($((X + WIDTH / 2 - client_x)) $((Y + HEIGHT / 2 - client_y)))

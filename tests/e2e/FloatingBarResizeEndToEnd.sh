@@ -8,25 +8,31 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 
 x11_own_home
 
 x11_start "${3:-}"
 
-# Where the grip of a docked bar is double-clicked, in the main window's client area: the
-# toolbar stands at (0, 0) of the dock, the second pane at (320, 28), their grips 2 to 10
-# pixels in from their left. Moved along the dock first (its grip dragged 40 pixels to the
-# right), the toolbar stands 40 pixels further right; the pane only 2, at the dock's right
-# end.
-grip_of() {
-  case "$1 $2" in
-    "toolbar no") echo "6 14" ;;
-    "toolbar yes") echo "46 14" ;;
-    "pane no") echo "325 148" ;;
-    "pane yes") echo "327 148" ;;
-    *) fail "no grip for $1 $2" ;;
-  esac
+# The program's name of each bar.
+declare -A bar_names=([toolbar]=Toolbar [pane]=ToolWindow972)
+
+# Moves the bar $1 along the dock: its grip dragged 40 pixels to the right. The toolbar then
+# stands 40 pixels further right; the pane only 2, at the dock's right end. Waits until the
+# program says the bar has moved.
+move_along_dock() {
+  local name=${bar_names[$1]} before i
+  x11_widget "$name" "$X11_MAIN"
+  before=$WIDGET_X
+  x11_widget "$name.Grip" "$X11_MAIN"
+  x11_drag $((client_x + MIDDLE_X)) $((client_y + MIDDLE_Y)) \
+    $((client_x + MIDDLE_X + 40)) $((client_y + MIDDLE_Y))
+  for i in $(seq 1 50); do
+    x11_widget "$name" "$X11_MAIN"
+    [ "$WIDGET_X" = "$before" ] || return 0
+    sleep 0.1
+  done
+  fail "$case: the $1 did not move along the dock"
 }
 
 # Where an edge or a corner of a floating bar (X, Y, WIDTH, HEIGHT as x11_geometry sets
@@ -106,13 +112,8 @@ for case in "${cases[@]}"; do
   client_x=$X
   client_y=$Y
 
-  if [ "$moved" = yes ]; then
-    read -r grip_x grip_y <<<"$(grip_of "$bar" no)"
-    x11_drag $((client_x + grip_x)) $((client_y + grip_y)) \
-      $((client_x + grip_x + 40)) $((client_y + grip_y))
-  fi
-  read -r grip_x grip_y <<<"$(grip_of "$bar" "$moved")"
-  x11_double_click "$X11_MAIN" "$grip_x" "$grip_y"
+  [ "$moved" = no ] || move_along_dock "$bar"
+  x11_double_click_widget "${bar_names[$bar]}.Grip"
   bar_window=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN") ||
     fail "$case: the $bar did not float"
   wait_still "$bar_window" || fail "$case: the floating $bar was not placed"

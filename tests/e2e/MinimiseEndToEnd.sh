@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 
 fixtures="$source_dir/tests/fixtures"
 expected_block=$(x11_expected_block "$build" "$fixtures/iroha.txt" "$fixtures/disc.bmp")
@@ -34,8 +34,8 @@ for round in 1 2 3; do
   [ "$round" = 1 ] || x11_end_app
   x11_start_app "$build/app/veldrin"
 
-  # The toolbar's grip is the double bar at its left, 2 to 10 pixels in.
-  x11_double_click "$X11_MAIN" 6 14
+  # The toolbar's grip is the double bar at its left.
+  x11_double_click_widget Toolbar.Grip
   X11_TOOLBAR=$(x11_wait_new_window "$X11_APP_PID" "$X11_MAIN") ||
     fail "the toolbar did not float"
   sleep 0.5
@@ -73,7 +73,7 @@ echo "ok: the floating toolbar's commands work after the restore"
 # The input pane floats (double-click on its grip, at the left of the dock's second row),
 # is activated and closed with the window manager's Alt+F4.
 known=$(x11_windows_of "$X11_APP_PID")
-x11_double_click "$X11_MAIN" 6 $((28 + 120))
+x11_double_click_widget ToolWindow971.Grip
 pane=$(x11_wait_new_window "$X11_APP_PID" "$known") || fail "the input pane did not float"
 sleep 0.5
 xdotool windowactivate --sync "$pane"

@@ -30,14 +30,14 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 seconds="${3:-${VELDRIN_MONKEY_SECONDS:-180}}"
 seed="${4:-${VELDRIN_MONKEY_SEED:-$(($(date +%s%N) / 1000 % 1000000000))}}"
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 X11_DRAG_SOURCE="$build/tests/veldrin-drag-source"
 echo "monkey: seed $seed, $seconds s (replay with VELDRIN_MONKEY_SEED=$seed)"
 RANDOM=$seed
 
 # The program's own folder, removed at the end.
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrin-monkey.XXXXXX")
-X11_HOME="$work"
+x11_at_exit 'rm -rf "$work"'
 cp "$source_dir"/tests/fixtures/* "$work/"
 mkfifo "$work/pipe"
 mkdir -p "$work/.config" "$work/.cache" "$work/.local/share" "$work/.local/state" "$work/.logs"
@@ -103,6 +103,14 @@ start_run() {
   x11_start_app "$build/app/veldrin" || die "the program did not start"
   main=$X11_MAIN
   pristine=yes # the layout as at start: the views where they start
+  # Where the program says the views, the toolbar's buttons and the grips stand at start, in
+  # the main window's client area.
+  local name
+  for name in Memo_InputText Memo_Output ToolbarButton_Text ToolbarButton_Make3D Toolbar.Grip \
+    ToolWindow972.Grip; do
+    x11_widget "$name" "$main" || die "the program does not say where $name stands"
+    at_start[$name]="$WIDGET_X $WIDGET_Y $WIDGET_WIDTH $WIDGET_HEIGHT"
+  done
   # The program takes the clipboard (the output view's text) and answers for it. Only a
   # request left unanswered is a failure. After xdotool has typed characters the keyboard
   # map lacks (it maps them to a spare key for the while), a newly started program now and
@@ -177,20 +185,34 @@ clickable() {
   return 0
 }
 
+# Where the program's widgets stood at start_run, by name: "X Y WIDTH HEIGHT" in the main
+# window's client area.
+declare -A at_start=()
+
+# Sets x and y to a point of the text view "X Y WIDTH HEIGHT" ($1, in the client area of the
+# window whose geometry X, Y, WIDTH and HEIGHT hold) chosen by the random numbers $2 and $3:
+# clear of its scroll bars.
+spot_in() {
+  local at=($1)
+  x=$((X + at[0] + 2 + $2 % (at[2] > 24 ? at[2] - 22 : 1)))
+  y=$((Y + at[1] + 2 + $3 % (at[3] > 24 ? at[3] - 22 : 1)))
+}
+
 # Sets x and y to a point of a text view in window $1 (whose geometry X, Y, WIDTH and HEIGHT
 # hold), chosen by the random numbers $2, $3 and $4, and view to input or output: in the
 # floating input pane, or in either view of the main window while the layout is as at
 # start. Fails where no view is known to stand.
 view_spot() {
   if [ "$(xdotool getwindowname "$1")" = ToolWindow971 ]; then
-    x=$((X + 8 + $2 % (WIDTH - 16))) y=$((Y + 20 + $3 % (HEIGHT - 28)))
+    x11_widget Memo_InputText "$1" 2>/dev/null || return 1
+    spot_in "$WIDGET_X $WIDGET_Y $WIDGET_WIDTH $WIDGET_HEIGHT" "$2" "$3"
     view=input
   elif [ "$1" = "$main" ] && [ "$pristine" = yes ]; then
     if [ $(($4 % 2)) = 0 ]; then
-      x=$((X + 14 + $2 % 280)) y=$((Y + 32 + $3 % 200))
+      spot_in "${at_start[Memo_InputText]}" "$2" "$3"
       view=input
     else
-      x=$((X + 4 + $2 % 600)) y=$((Y + 272 + $3 % 150))
+      spot_in "${at_start[Memo_Output]}" "$2" "$3"
       view=output
     fi
   else
@@ -252,6 +274,8 @@ act() {
   local r_kind=$((RANDOM % 100)) r_win=$RANDOM r_x=$RANDOM r_y=$RANDOM r_x2=$RANDOM
   local r_y2=$RANDOM r_key=$RANDOM
   local w title main_shown=no bars=() toolbar="" target x y x2 y2 key view
+  # The program's report is looked up while the bars come and go: a second's wait at most.
+  local X11_WIDGET_WAIT=1
   others=()
   for w in $(x11_windows_of "$X11_APP_PID"); do
     if [ "$w" = "$main" ]; then
@@ -321,12 +345,18 @@ act() {
     # they stand docked at start.
     if [ $((r_key % 3)) = 0 ]; then
       if [ -n "$toolbar" ]; then
+        # Below its caption, inside its edge.
         target=$toolbar
         x11_geometry "$toolbar"
-        x=$((X + 3 + r_x % (WIDTH - 6))) y=$((Y + 16 + r_y % (HEIGHT - 19)))
+        x11_widget Toolbar.Caption "$toolbar" 2>/dev/null || return 0
+        local top=$((WIDGET_Y + WIDGET_HEIGHT))
+        x=$((X + WIDGET_X + r_x % WIDGET_WIDTH))
+        y=$((Y + top + r_y % (HEIGHT - top - WIDGET_X > 0 ? HEIGHT - top - WIDGET_X : 1)))
       else
+        local first=(${at_start[ToolbarButton_Text]}) last=(${at_start[ToolbarButton_Make3D]})
         x11_geometry "$main"
-        x=$((X + 11 + r_x % 288)) y=$((Y + 2 + r_y % 24))
+        x=$((X + first[0] + r_x % (last[0] + last[2] - first[0])))
+        y=$((Y + first[1] + r_y % first[3]))
       fi
       on_screen
     fi
@@ -342,12 +372,17 @@ act() {
   elif [ "$r_kind" -lt 52 ]; then
     # From a grip, a caption or anywhere, to anywhere on the screen.
     if [ "$target" = "$main" ]; then
+      local grip=()
       case $((r_key % 3)) in
-        0) x=$((X + 2 + r_key % 9)) ;;
-        1) x=$((X + 322 + r_key % 9)) ;;
+        0) grip=(${at_start[Toolbar.Grip]}) ;;
+        1) grip=(${at_start[ToolWindow972.Grip]}) ;;
       esac
+      [ ${#grip[@]} = 0 ] || x=$((X + grip[0] + r_key % grip[2]))
     elif [ $((r_key % 2)) = 0 ]; then
-      y=$((Y + 3 + r_key % 13))
+      # On the bar's caption.
+      if x11_widget "$(xdotool getwindowname "$target").Caption" "$target" 2>/dev/null; then
+        y=$((Y + WIDGET_Y + r_key % WIDGET_HEIGHT))
+      fi
     fi
     on_screen
     x2=$((r_x2 % screen_w))

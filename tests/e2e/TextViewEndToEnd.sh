@@ -11,7 +11,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-source "$source_dir/scripts/x11.sh"
+for part in exit checks xserver xdo veldrin; do source "$source_dir/tests/e2e/lib/$part.sh"; done
 
 x11_own_home
 
@@ -139,6 +139,7 @@ x11_ok "Alt with a letter types nothing"
 printf 'A\x80B\x82' >"$X11_HOME/bytes.txt"
 first_pid=$X11_APP_PID
 first_main=$X11_MAIN
+first_report=$X11_GEOMETRY_FILE
 x11_start_app "$build/app/veldrin" "$X11_HOME/bytes.txt"
 second_pid=$X11_APP_PID
 x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
@@ -148,6 +149,7 @@ utf8=$(timeout 5 xclip -o -selection clipboard | od -An -tx1 | tr -d ' \n')
 [ "$utf8" = 41efbfbd42efbfbd ] || x11_flunk "other programs get $utf8 from the cut"
 X11_APP_PID=$first_pid
 X11_MAIN=$first_main
+X11_GEOMETRY_FILE=$first_report
 x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
 xdotool key ctrl+a Delete ctrl+v
 sleep 0.3

@@ -3,7 +3,9 @@
 # offscreen platform does not show: the X clipboard and selection, window states.
 # Usage: InXvfb.sh SOURCE_DIR TEST [ARGS...]
 set -euo pipefail
-source "$1/scripts/x11.sh"
+lib="$1/tests/e2e/lib"
+source "$lib/exit.sh"
+source "$lib/xserver.sh"
 shift
 x11_start
 QT_QPA_PLATFORM=xcb "$@"
