@@ -84,9 +84,8 @@ QString GeometryReport::Text() const {
       text += Line(entry.name + QStringLiteral(".Caption"), bar->CaptionRect().translated(origin),
                    window);
     } else if (bar->State() == vcl::TDockableBar::TState::Docked) {
-      constexpr int frame = vcl::TDockableBar::kFrameWidth;
-      const QRect grip(frame, frame, vcl::TDockableBar::kGripWidth, bar->height() - 2 * frame);
-      text += Line(entry.name + QStringLiteral(".Grip"), grip.translated(origin), window);
+      text +=
+          Line(entry.name + QStringLiteral(".Grip"), bar->GripRect().translated(origin), window);
     }
   }
   return text;

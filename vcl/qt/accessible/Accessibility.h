@@ -6,8 +6,9 @@
 // names its own views. A floating bar's close box is a button of the bar that a screen
 // reader can press.
 //
-// Each kind of widget describes itself: it installs a factory for its own kind when one is
-// made, and the factory answers for that kind only.
+// Each kind of widget describes itself: it installs a factory for its own kind with
+// QAccessible::installFactory when one is made (Qt keeps each factory once, and forgets
+// them all with the application), and the factory answers for that kind only.
 #pragma once
 
 #include <QAccessible>
@@ -18,10 +19,6 @@
 class QAbstractScrollArea;
 
 namespace vcl {
-
-// Adds factory to those Qt asks to describe an object; each factory once, however often
-// it comes.
-void InstallAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 // A factory that describes every widget of kind T as a plain widget of the given role.
 template <class T, QAccessible::Role role>

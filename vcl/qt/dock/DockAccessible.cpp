@@ -9,7 +9,6 @@
 namespace vcl {
 
 QAccessibleInterface* DescribeDockWidget(const QString& className, QObject* object) {
-  if (object == nullptr || !object->isWidgetType()) return nullptr;
   if (auto* toolbar = qobject_cast<TToolbar97*>(object)) {
     return new BarAccessible(toolbar, QAccessible::ToolBar);
   }

@@ -30,7 +30,7 @@ std::size_t Index(int value) { return static_cast<std::size_t>(std::max(value, 0
 }  // namespace
 
 TDock97::TDock97(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory(DescribeDockWidget);
+  QAccessible::installFactory(DescribeDockWidget);
   setAccessibleName(QStringLiteral("Dock"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setFixedHeight(0);

@@ -33,7 +33,7 @@ TDockableBar::TDockableBar(const QString& caption, QWidget* parent)
                 return FloatingSize();
               }),
       appVisibility_(*this, [this] { EndDrag(); }) {
-  InstallAccessibleFactory(DescribeDockWidget);
+  QAccessible::installFactory(DescribeDockWidget);
   setWindowTitle(caption_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // Floating too, the bar and its buttons keep the font and colours of the window.
@@ -83,6 +83,11 @@ QRect TDockableBar::ContentRect() const { return rect().marginsRemoved(FrameMarg
 QRect TDockableBar::CaptionRect() const {
   if (!floating_) return {};
   return QRect(kFloatingEdge, kFloatingEdge, width() - 2 * kFloatingEdge, kCaptionHeight);
+}
+
+QRect TDockableBar::GripRect() const {
+  if (floating_) return {};
+  return QRect(kFrameWidth, kFrameWidth, kGripWidth, height() - 2 * kFrameWidth);
 }
 
 QRect TDockableBar::CloseBoxRect() const {

@@ -95,6 +95,8 @@ class TDockableBar : public QWidget {
   QRect ContentRect() const;
   // Floating: the caption bar and its close box, in the bar's coordinates.
   QRect CaptionRect() const;
+  // Docked: the grip, along the bar's left inside the frame, in the bar's coordinates.
+  QRect GripRect() const;
   QRect CloseBoxRect() const;
 
   // The size of what the bar holds, docked.

@@ -8,7 +8,7 @@
 namespace vcl {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory(DescribeAs<TForm, QAccessible::Window>);
+  QAccessible::installFactory(DescribeAs<TForm, QAccessible::Window>);
   if (Application != nullptr) Application->SetMainForm(this);
 }
 

@@ -8,7 +8,7 @@
 namespace vcl {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory(DescribeAs<TImage, QAccessible::Graphic>);
+  QAccessible::installFactory(DescribeAs<TImage, QAccessible::Graphic>);
   DescribePicture();
 }
 
