@@ -88,15 +88,23 @@ void AppendRow(const Glyph* drawn, int width, const std::uint8_t* pixel, Glyph* 
 
 }  // namespace
 
-void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output) {
+void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output,
+                const RowsWritten& rowsWritten) {
   vcl::ByteTextAppender appender(output);
   const int width = heightMap.Width();
   const int height = heightMap.Height();
   // Two bytes a cell and CR LF a row, as a Japanese text gives.
   const auto cells = static_cast<std::size_t>(width);
   appender.Reserve(static_cast<std::size_t>(height) * (2 * cells + 2));
+  // Hands the rows appended so far to rowsWritten; they stay as they are.
+  const auto written = [&] {
+    if (!rowsWritten) return;
+    appender.Commit();
+    rowsWritten();
+  };
   if (width == 0) {
     for (int i = 0; i < height; ++i) appender.Append(std::string_view("\n"));
+    written();
     return;
   }
   if (height == 0) return;
@@ -123,14 +131,14 @@ void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl:
     const std::uint8_t* pixel = heightMap.ScanLine(i);
     // Every cell of a row shows one of its drawn glyphs, so when they are all plain the
     // whole row, and the CR LF after it, goes to the output as it is.
-    if (plain && appender.AppendAsIs(2 * cells + 2,
-                                     [&](char* out) { WritePlainRow(drawn, width, pixel, out); })) {
-      continue;
+    if (!plain || !appender.AppendAsIs(
+                      2 * cells + 2, [&](char* out) { WritePlainRow(drawn, width, pixel, out); })) {
+      // A row the rule changes, or one that does not fit whole (which then ends the run at
+      // the glyph that does not fit).
+      if (!glyphRow) glyphRow = std::make_unique_for_overwrite<Glyph[]>(cells);
+      AppendRow(drawn, width, pixel, glyphRow.get(), appender);
     }
-    // A row the rule changes, or one that does not fit whole (which then ends the run at
-    // the glyph that does not fit).
-    if (!glyphRow) glyphRow = std::make_unique_for_overwrite<Glyph[]>(cells);
-    AppendRow(drawn, width, pixel, glyphRow.get(), appender);
+    written();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -44,7 +45,13 @@ inline constexpr std::array<int, 256> kSeparation = [] {
 //
 // The text is exactly what Make3DTextWith handing each piece to output.Append would give;
 // a row whose glyphs the line-break rule leaves alone is written into the view whole.
-void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output);
+//
+// rowsWritten, when given, is called every few rows, on the thread the generator runs on,
+// once the rows so far are in the output's text: those bytes stay as they are, and the
+// call may read them. What it throws ends the run, keeping the rows appended before.
+using RowsWritten = std::function<void()>;
+void Make3DText(const vcl::TBitmap& heightMap, std::string_view textSource, vcl::ByteText& output,
+                const RowsWritten& rowsWritten = {});
 
 // The same rows, handed one glyph (then one LF per row) at a time to append(bytes): the
 // plain form of the generator, cell by cell.

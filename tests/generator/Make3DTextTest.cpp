@@ -128,6 +128,48 @@ TEST(Make3DText, FullOutputEndsTheRunAtThatCellKeepingWhatCameBefore) {
   EXPECT_EQ(output.GetTextStr(), "abcdefghijklmnopqrstabcd");
 }
 
+// What a caller reads when told that rows were written is a start of the final text that
+// ends where a character of it ends, whatever the line-break rule did to the rows.
+TEST(Make3DText, RowsWrittenSeeStartsOfTheFinalTextEndingAfterACharacter) {
+  std::mt19937 random(7);
+  const vcl::TBitmap map =
+      GreyMap(23, 9, [&](int, int) { return static_cast<int>(random() % 256); });
+  // Plain rows, rows the rule changes (lone CR, LF and lead bytes) and a view ending in a
+  // lead byte.
+  for (const std::string& text : {Sjis("いろはにほへと"), std::string("a\rb\n\x82xy\x81")}) {
+    for (const char* initial : {"", "ab\x82"}) {
+      vcl::ByteText output;
+      output.SetTextStr(initial);
+      std::vector<std::string> seen;
+      generator::Make3DText(map, text, output, [&] { seen.emplace_back(output.GetTextStr()); });
+      const std::string final(output.GetTextStr());
+      EXPECT_EQ(final, Generate(map, text, initial));
+      std::vector<bool> characterEnds(final.size() + 1, false);
+      for (std::size_t at = 0; at < final.size();) {
+        at += vcl::IsLeadByte(final[at]) && at + 1 < final.size() ? 2u : 1u;
+        characterEnds[at] = true;
+      }
+      ASSERT_EQ(seen.size(), 9u);
+      EXPECT_EQ(seen.back(), final);
+      for (const std::string& start : seen) {
+        EXPECT_EQ(final.compare(0, start.size(), start), 0);
+        EXPECT_TRUE(characterEnds[start.size()]) << start.size();
+      }
+    }
+  }
+}
+
+TEST(Make3DText, AnErrorFromRowsWrittenEndsTheRunKeepingTheRows) {
+  vcl::ByteText output;
+  int calls = 0;
+  EXPECT_THROW(generator::Make3DText(Flat(12, 5, 0), "abcd", output,
+                                     [&] {
+                                       if (++calls == 2) throw std::runtime_error("stop");
+                                     }),
+               std::runtime_error);
+  EXPECT_EQ(output.GetTextStr(), Generate(Flat(12, 2, 0), "abcd"));
+}
+
 TEST(Make3DText, MapWiderThanTheRowBufferRepeatsItsPeriod) {
   const int width = static_cast<int>(generator::RowCapacity) + 1000;
   const std::string out = Generate(Flat(width, 2, 0), kAiueo);

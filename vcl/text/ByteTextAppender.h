@@ -1,7 +1,7 @@
 // Appends many pieces to a text view in a row, each exactly as ByteText::Append
 // would, but keeping the end of the text in registers between pieces. The view takes
-// the appended text when the appender is destroyed (also when an error ends the run),
-// so nothing may read the view while an appender on it is alive.
+// the appended text when the appender is destroyed (also when an error ends the run) or
+// on Commit(); between two of these, nothing may read the view.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@ namespace vcl {
 class ByteTextAppender {
  public:
   explicit ByteTextAppender(ByteText& view);
-  ~ByteTextAppender() { view_.CommitAppend(static_cast<std::size_t>(out_ - base_), lead_); }
+  ~ByteTextAppender() { Commit(); }
   ByteTextAppender(const ByteTextAppender&) = delete;
   ByteTextAppender& operator=(const ByteTextAppender&) = delete;
 
@@ -38,6 +38,9 @@ class ByteTextAppender {
     out_ = end;
     lead_ = lead;
   }
+
+  // Gives the view the text appended so far.
+  void Commit() { view_.CommitAppend(static_cast<std::size_t>(out_ - base_), lead_); }
 
   // Whether the text ends in a lead byte that starts a character, so that the next byte
   // appended is that character's second byte.
