@@ -206,7 +206,14 @@ void TForm_Veldrin::ShowHeightMap() {
 
 void TForm_Veldrin::ToolbarButton_Make3DClick(QObject*) {
   if (!Bitmap_Height) return;
-  generator::Make3DText(*Bitmap_Height, Memo_InputText->Lines().GetTextStr(), Memo_Output->Lines());
+  const vcl::TBitmap& heightMap = *Bitmap_Height;
+  const std::string_view text = Memo_InputText->Lines().GetTextStr();
+  // The rows are made and decoded on a second thread while this one puts them into the
+  // output view; the window takes no events until all of it is done.
+  Memo_Output->AppendInBackground(
+      [&heightMap, text](vcl::ByteText& output, const std::function<void()>& rowsWritten) {
+        generator::Make3DText(heightMap, text, output, rowsWritten);
+      });
 }
 
 void TForm_Veldrin::FormClose(QObject*, vcl::TCloseAction&) { Bitmap_Height.reset(); }

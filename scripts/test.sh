@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Veldrin twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of both builds headless; then checks
-# the formatting of the sources.
+# UndefinedBehaviorSanitizer) and runs every test of both builds headless, then the tests of
+# what runs on a second thread under ThreadSanitizer; then checks the formatting of the
+# sources.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$VELDRIN_ROOT"
@@ -21,6 +22,15 @@ echo "== Build and test: AddressSanitizer + UndefinedBehaviorSanitizer"
 veldrin_build build-asan -DVELDRIN_SANITIZE=ON -DVELDRIN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$VELDRIN_ROOT/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j2
+
+echo "== ThreadSanitizer: what runs on a second thread"
+# "Make 3D Text" makes and decodes the rows on a second thread; these tests drive it.
+tsan_tests=(BackgroundAppendTest FormTest)
+cmake -S "$VELDRIN_ROOT" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELDRIN_WERROR=ON -DVELDRIN_TSAN=ON -DVELDRIN_BENCH=OFF >/dev/null
+cmake --build build-tsan --target "${tsan_tests[@]}" -- --quiet
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$VELDRIN_ROOT/tests/tsan.supp" ctest --test-dir build-tsan \
+  --output-on-failure -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 
 echo "== Formatting"
 mapfile -t sources < <(find app generator inputs vcl tests bench tools fuzz \

@@ -209,7 +209,7 @@ void ByteText::LoadFromFile(const std::string& path) {
 void ByteText::Append(std::string_view s) {
   // Every byte gives at least one byte of text and at most two.
   if (s.size() > capacity_ - size_) throw Exception::MemoTooLarge();
-  if (data_.size() - size_ < 2 * s.size()) Reserve(size_ + 2 * s.size());
+  if (data_.size() - size_ < 2 * s.size()) Reserve(size_ + 2 * s.size(), size_ + 2 * s.size());
   bool lead = danglingLead_;
   char* const end = detail::NormalizeInto(s, data_.get() + size_, lead);
   const auto newSize = static_cast<std::size_t>(end - data_.get());
@@ -225,7 +225,7 @@ void ByteText::CommitAppend(std::size_t newSize, bool danglingLead) {
   ++revision_;
 }
 
-void ByteText::Reserve(std::size_t needed) {
+void ByteText::Reserve(std::size_t needed, std::size_t present) {
   // Grow geometrically, so that appending costs amortised constant time a byte.
   std::size_t target = std::max(needed, data_.size() + data_.size() / 2 + 64);
   HugeBytes grown;
@@ -239,8 +239,8 @@ void ByteText::Reserve(std::size_t needed) {
       throw Exception::MemoTooLarge();
     }
   }
-  // The caller is about to write up to needed: those pages are better had all at once.
-  PopulateBytes(grown.get(), needed);
+  // Pages the caller is about to write are better had all at once.
+  PopulateBytes(grown.get(), std::min(present, target));
   if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
   data_ = std::move(grown);
 }

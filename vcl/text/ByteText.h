@@ -70,7 +70,9 @@ class ByteText {
   // it equals the current one. Throws the memo-capacity error, keeping the text, when
   // newSize is over the capacity.
   void Adopt(HugeBytes fresh, std::size_t newSize, bool danglingLead);
-  void Reserve(std::size_t needed);
+  // Room for needed bytes, of which the first `present` are made present at once (the
+  // caller is about to write them).
+  void Reserve(std::size_t needed, std::size_t present);
   // Takes the text up to newSize, written past the old end, into the view.
   void CommitAppend(std::size_t newSize, bool danglingLead);
 

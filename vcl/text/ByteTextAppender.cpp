@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vcl/memory/HugePages.h"
+
 namespace vcl {
 
 ByteTextAppender::ByteTextAppender(ByteText& view)
@@ -10,6 +12,7 @@ ByteTextAppender::ByteTextAppender(ByteText& view)
       base_(view.data_.get()),
       out_(base_ + view.size_),
       limit_(base_ + view.data_.size()),
+      present_(limit_),
       lead_(view.danglingLead_) {}
 
 void ByteTextAppender::Reserve(std::size_t bytes) {
@@ -17,7 +20,25 @@ void ByteTextAppender::Reserve(std::size_t bytes) {
   bytes = std::min(bytes, capacity_ - size);
   if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
   // Only a hint: the appends themselves find out whether the text fits.
-  (void)TryGrow(bytes);
+  try {
+    view_.CommitAppend(size, lead_);
+    view_.Reserve(size + bytes, size);
+  } catch (const Exception&) {
+    return;
+  }
+  base_ = view_.data_.get();
+  out_ = base_ + size;
+  limit_ = base_ + view_.data_.size();
+  present_ = out_;
+}
+
+void ByteTextAppender::MakePresent(std::size_t size) {
+  char* const from = std::max(present_, out_);
+  char* const to =
+      out_ + std::min<std::size_t>(static_cast<std::size_t>(limit_ - out_), size + kPresentAhead);
+  if (to <= from) return;
+  PopulateBytes(from, static_cast<std::size_t>(to - from));
+  present_ = to;
 }
 
 bool ByteTextAppender::TryGrow(std::size_t room) {
@@ -34,10 +55,11 @@ void ByteTextAppender::Grow(std::size_t room) {
   // Every byte gives at least one byte, so the text would be at least this long.
   if (room / 2 > capacity_ - size) throw Exception::MemoTooLarge();
   view_.CommitAppend(size, lead_);
-  view_.Reserve(size + room);
+  view_.Reserve(size + room, size + room);
   base_ = view_.data_.get();
   out_ = base_ + size;
   limit_ = base_ + view_.data_.size();
+  present_ = out_ + room;
 }
 
 }  // namespace vcl

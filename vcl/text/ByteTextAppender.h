@@ -57,16 +57,24 @@ class ByteTextAppender {
   bool AppendAsIs(std::size_t size, WriteFn&& write) {
     if (static_cast<std::size_t>(out_ - base_) + size > capacity_) return false;
     if (static_cast<std::size_t>(limit_ - out_) < size && !TryGrow(size)) return false;
+    if (present_ - out_ < static_cast<std::ptrdiff_t>(size)) MakePresent(size);
     write(out_);
     out_ += size;
     return true;
   }
 
   // Makes room for about `bytes` more bytes at once (never more than the capacity
-  // allows), so that a long run of appends does not move the text again and again.
+  // allows), so that a long run of appends does not move the text again and again. The
+  // room's pages are made present a few megabytes ahead of AppendAsIs as it goes, so that
+  // the first bytes are written, and can be read, soon after the start.
   void Reserve(std::size_t bytes);
 
+  // How far ahead of the text's end AppendAsIs makes pages present.
+  static constexpr std::size_t kPresentAhead = std::size_t{4} << 20;
+
  private:
+  // Makes the pages up to kPresentAhead past the next `size` bytes present.
+  void MakePresent(std::size_t size);
   void Grow(std::size_t room);
   // Grow, but false in place of the memo-capacity error.
   bool TryGrow(std::size_t room);
@@ -76,6 +84,8 @@ class ByteTextAppender {
   char* base_;
   char* out_;
   char* limit_;
+  // Where the pages made present at once end (the rest come as they are written).
+  char* present_;
   bool lead_;
 };
 

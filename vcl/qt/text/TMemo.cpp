@@ -8,12 +8,16 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <exception>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "vcl/qt/accessible/Accessibility.h"
 #include "vcl/qt/text/Cp932Codec.h"
 #include "vcl/qt/text/Cp932PieceDecoder.h"
+#include "vcl/qt/text/DecodedPieceChannel.h"
+#include "vcl/qt/text/TMemoGlyphNewcomers.h"
 #include "vcl/qt/text/TMemoLineLayout.h"
 #include "vcl/text/Cp932.h"
 
@@ -45,6 +49,65 @@ std::size_t LeadsBefore(std::string_view text, std::size_t at) {
 std::size_t StableStart(std::string_view text, std::size_t at) {
   return LeadsBefore(text, at) % 2 == 1 ? at - 1 : at;
 }
+
+// The view's bytes decoded here, on the view's thread; every character of a piece is
+// measured.
+class DecodedHere {
+ public:
+  DecodedHere(std::string_view bytes, std::size_t size) : decoder_(bytes, size) {}
+
+  bool Done() const { return decoder_.Done(); }
+  // Where the next piece ends is known only once it is decoded.
+  static constexpr std::size_t NextBytesEnd() { return 0; }
+  const QString& Next(bool lineBreakFirst) {
+    last_ = &decoder_.Next(lineBreakFirst);
+    return *last_;
+  }
+  QStringView Newcomers() const { return *last_; }
+
+ private:
+  Cp932PieceDecoder decoder_;
+  const QString* last_ = nullptr;
+};
+
+// The pieces a BackgroundAppend decodes, taken in turn; each stays until the next is asked
+// for (Done or Next).
+class DecodedThere {
+ public:
+  explicit DecodedThere(DecodedPieceChannel& channel) : channel_(channel) {}
+
+  // Waits for the next piece, or for the end.
+  bool Done() {
+    if (ahead_ == nullptr) {
+      if (held_) channel_.Release();
+      held_ = false;
+      ahead_ = channel_.Next();
+    }
+    return ahead_ == nullptr;
+  }
+  // Where the next piece ends in the bytes; Done() must be false.
+  std::size_t NextBytesEnd() {
+    Done();
+    return ahead_->bytesEnd;
+  }
+  const QString& Next(bool lineBreakFirst) {
+    Done();
+    current_ = ahead_;
+    ahead_ = nullptr;
+    held_ = true;
+    if (!lineBreakFirst) return current_->text;
+    withBreak_ = QChar(Cp932Codec::kLineBreak) + current_->text;
+    return withBreak_;
+  }
+  QStringView Newcomers() const { return current_->newcomers; }
+
+ private:
+  DecodedPieceChannel& channel_;
+  DecodedPieceChannel::Piece* ahead_ = nullptr;
+  DecodedPieceChannel::Piece* current_ = nullptr;
+  bool held_ = false;
+  QString withBreak_;
+};
 
 }  // namespace
 
@@ -123,66 +186,122 @@ void TMemo::Refresh() {
     ShowAll();
     return;
   }
-  // Walk back from the anchor to the unit that shows the byte at start.
+  const std::optional<int> units = UnitsShowing(start);
+  if (!units) {
+    ShowAll();
+    return;
+  }
+  ShowTail(*units, start);
+}
+
+std::optional<int> TMemo::UnitsShowing(std::size_t byte) const {
   const Cp932Codec& codec = Cp932Codec::Instance();
   const QTextDocument* doc = document();
   int units = anchorUnits_;
   std::size_t bytes = anchorBytes_;
-  for (int steps = 0; bytes > start; ++steps) {
-    if (steps == kMaxWalkBack || units == 0) {
-      ShowAll();
-      return;
-    }
+  for (int steps = 0; bytes > byte; ++steps) {
+    if (steps == kMaxWalkBack || units == 0) return std::nullopt;
     const char16_t c = doc->characterAt(units - 1).unicode();
     const std::size_t size = c == Cp932Codec::kLineBreak ? 2
                              : Cp932Codec::IsStandIn(c)  ? 1
                                                          : codec.FormSize(c);
-    if (size == 0 || size > bytes - start) {  // the view is not what it was: show it all
-      ShowAll();
-      return;
-    }
+    // The view is not what it was.
+    if (size == 0 || size > bytes - byte) return std::nullopt;
     bytes -= size;
     --units;
   }
-  ShowTail(units, start);
+  return units;
+}
+
+void TMemo::AppendInBackground(const BackgroundAppend::Append& append) {
+  // What Refresh() would keep of the view after append: the bytes before `start` stay as
+  // they are, since appending changes at most a lead byte waiting at the end.
+  const std::string_view text = Lines().GetTextStr();
+  const std::size_t start = StableStart(text, std::min(strings_.ChangedFrom(), anchorBytes_));
+  const std::optional<int> units = UnitsShowing(start);
+  // Should what follows fail, the next refresh shows the whole text.
+  struct ShowAllNext {
+    TMemo& memo;
+    bool armed = true;
+    ~ShowAllNext() {
+      if (!armed) return;
+      memo.anchorUnits_ = 0;
+      memo.anchorBytes_ = 0;
+      memo.stale_ = true;
+    }
+  } showAllNext{*this};
+  BackgroundAppend background(strings_, units ? start : 0, showPiece_,
+                              TMemoGlyphNewcomers(lineLayout_->Reach()), append);
+  DecodedThere pieces(background.Pieces());
+  if (pieces.Done()) {  // nothing new to decode
+    showAllNext.armed = false;
+    Refresh();
+  } else {
+    const TMemoLineLayout::OwnChanges own(*lineLayout_);
+    const std::size_t showAllPast = 2 * start;  // more to show than to keep
+    if (!units) {
+      ShowAllFrom(pieces, QString());
+    } else if (pieces.NextBytesEnd() > showAllPast) {
+      ShowAllFrom(pieces, document()->toRawText().first(*units));
+    } else {
+      ShowTailFrom(*units, pieces, showAllPast);
+    }
+    showAllNext.armed = false;
+    Shown();
+  }
+  if (const std::exception_ptr error = background.Pieces().Error()) std::rethrow_exception(error);
 }
 
 void TMemo::ShowAll() {
   const TMemoLineLayout::OwnChanges own(*lineLayout_);
-  Cp932PieceDecoder pieces(strings_.GetTextStr(), showPiece_);
+  DecodedHere pieces(strings_.GetTextStr(), showPiece_);
+  ShowAllFrom(pieces, QString());
+  Shown();
+}
+
+template <class Pieces>
+void TMemo::ShowAllFrom(Pieces& pieces, const QString& first) {
   // The first piece as the whole text: the cursor goes to the start, the view to the top,
   // and the undo history is cleared. The rest follows at the end, with nothing to undo.
-  const QString& first = pieces.Next();
-  lineLayout_->Measure(first);
-  setPlainText(first);
-  if (!pieces.Done()) {
-    QTextDocument* doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    while (!pieces.Done()) {
-      const QString& piece = pieces.Next();
-      lineLayout_->Measure(piece);
-      cursor.insertText(piece);
-    }
-    cursor.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(false);  // as setting the whole text at once leaves it
+  if (pieces.Done()) {
+    setPlainText(first);
+    return;
   }
-  Shown();
+  const QString& piece = pieces.Next(false);
+  lineLayout_->Measure(pieces.Newcomers());
+  setPlainText(first.isEmpty() ? piece : first + piece);
+  if (pieces.Done()) return;
+  QTextDocument* doc = document();
+  const bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cursor(doc);
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  while (!pieces.Done()) {
+    const QString& next = pieces.Next(false);
+    lineLayout_->Measure(pieces.Newcomers());
+    cursor.insertText(next);
+  }
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+  doc->setModified(false);  // as setting the whole text at once leaves it
 }
 
 void TMemo::ShowTail(int from, std::size_t byteFrom) {
   const TMemoLineLayout::OwnChanges own(*lineLayout_);
+  DecodedHere pieces(strings_.GetTextStr().substr(byteFrom), showPiece_);
+  ShowTailFrom(from, pieces, std::numeric_limits<std::size_t>::max());
+  Shown();
+}
+
+template <class Pieces>
+void TMemo::ShowTailFrom(int from, Pieces& pieces, std::size_t showAllPast) {
   QTextDocument* doc = document();
-  const std::string_view bytes = strings_.GetTextStr().substr(byteFrom);
   // Text after a line break replaces that break too, put back first: the change then ends
   // in the view's last line, so that the widget repaints only the new line when one was
   // added, instead of the whole view.
   bool fromBreak =
-      from > 0 && !bytes.empty() && doc->characterAt(from - 1).unicode() == Cp932Codec::kLineBreak;
+      from > 0 && !pieces.Done() && doc->characterAt(from - 1).unicode() == Cp932Codec::kLineBreak;
   if (fromBreak) --from;
   // Switching undo off clears the history, whose positions no longer fit the text.
   const bool undo = doc->isUndoRedoEnabled();
@@ -192,16 +311,23 @@ void TMemo::ShowTail(int from, std::size_t byteFrom) {
   cursor.setPosition(from);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   if (cursor.hasSelection()) cursor.removeSelectedText();
-  Cp932PieceDecoder pieces(bytes, showPiece_);
   while (!pieces.Done()) {
+    if (pieces.NextBytesEnd() > showAllPast) {
+      // More to show than to keep after all: the whole text anew, as it stands so far first.
+      cursor.endEditBlock();
+      doc->setUndoRedoEnabled(undo);
+      QString shown = doc->toRawText();
+      if (fromBreak) shown += QChar(Cp932Codec::kLineBreak);
+      ShowAllFrom(pieces, shown);
+      return;
+    }
     const QString& piece = pieces.Next(fromBreak);
     fromBreak = false;
-    lineLayout_->Measure(piece);
+    lineLayout_->Measure(pieces.Newcomers());
     if (!piece.isEmpty()) cursor.insertText(piece);
   }
   cursor.endEditBlock();
   doc->setUndoRedoEnabled(undo);
-  Shown();
 }
 
 int TMemo::ShownUnits() const { return document()->characterCount() - 1; }

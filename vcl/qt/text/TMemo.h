@@ -29,7 +29,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "vcl/qt/text/BackgroundAppend.h"
 #include "vcl/text/ByteText.h"
 
 class QMenu;
@@ -64,6 +66,12 @@ class TMemo : public QPlainTextEdit {
   ByteText& Lines();
   // Shows what commands changed in Lines() since the last refresh.
   virtual void Refresh();
+  // Runs append on Lines() on a second thread, and shows the text as it comes, decoded
+  // there too, while the view's thread waits: when it returns the view shows the bytes
+  // exactly as Refresh() would have after append ran here, and rethrows what append threw
+  // (the rows appended before stay, and are shown). Nothing else may touch Lines()
+  // meanwhile, which holds as long as the view's thread runs no events until it returns.
+  void AppendInBackground(const BackgroundAppend::Append& append);
   // Refresh() of every TMemo that exists (the application calls it after each command).
   static void RefreshAll();
 
@@ -87,8 +95,19 @@ class TMemo : public QPlainTextEdit {
   void PullEdits();
   // Shows the whole text anew.
   void ShowAll();
+  // Shows first, then the rest of pieces (see TMemo.cpp), as the whole text.
+  template <class Pieces>
+  void ShowAllFrom(Pieces& pieces, const QString& first);
   // Replaces the view's text from unit `from` on with the decoded bytes from `byteFrom`.
   void ShowTail(int from, std::size_t byteFrom);
+  // The same with pieces; once a piece would end past byte showAllPast, shows the whole
+  // text anew instead.
+  template <class Pieces>
+  void ShowTailFrom(int from, Pieces& pieces, std::size_t showAllPast);
+  // The number of the view's first units that show exactly the first `byte` bytes, found
+  // by walking back from where the view last matched them; none when that is too far or
+  // the view no longer shows what it did.
+  std::optional<int> UnitsShowing(std::size_t byte) const;
   // The number of units the view's text has.
   int ShownUnits() const;
   // Marks the view as showing the bytes as they are now.

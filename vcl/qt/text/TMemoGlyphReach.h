@@ -27,10 +27,15 @@ class TMemoGlyphReach {
   // selection span.
   explicit TMemoGlyphReach(const QFont& font);
 
+  // UTF-16 units, a bit each.
+  using UnitSet = std::array<std::uint64_t, 0x10000 / 64>;
+
   // Measures the characters of text not measured before; whether the geometry grew.
   bool Measure(QStringView text);
   // Whole pixels that hold every glyph measured.
   LineGeometry Geometry() const;
+  // The units measured so far (or without ink: line breaks, controls).
+  const UnitSet& MeasuredUnits() const { return measured_; }
 
  private:
   void Measure(const QString& own, const QString& lacked);
@@ -41,7 +46,7 @@ class TMemoGlyphReach {
   QRawFont primary_;
   // UTF-16 units measured (or without ink: line breaks, controls), a bit each; every
   // character shown is looked up here, so the lookup is kept plain.
-  std::array<std::uint64_t, 0x10000 / 64> measured_{};
+  UnitSet measured_{};
   // Characters beyond the first plane measured.
   QSet<char32_t> measuredWide_;
   qreal up_ = 0;

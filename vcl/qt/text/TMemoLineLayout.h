@@ -35,6 +35,7 @@ class TMemoLineLayout : public QPlainTextDocumentLayout {
   // again). When the lines get higher, every line moves and the view is repainted.
   void Measure(QStringView text);
   LineGeometry Geometry() const { return reach_.Geometry(); }
+  const TMemoGlyphReach& Reach() const { return reach_; }
 
   // While one lives, the document's changes are the program's own, measured through Measure.
   class OwnChanges {

@@ -1,0 +1,72 @@
+#include "vcl/qt/text/BackgroundAppend.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "vcl/qt/text/Cp932Codec.h"
+
+namespace vcl {
+
+namespace {
+
+// Thrown through the appending when the view's thread takes no more pieces.
+struct Cancelled {};
+
+}  // namespace
+
+BackgroundAppend::BackgroundAppend(ByteText& bytes, std::size_t decodeFrom, std::size_t pieceSize,
+                                   const TMemoGlyphNewcomers& newcomers, Append append)
+    : bytes_(bytes),
+      decoded_(decodeFrom),
+      pieceSize_(std::max<std::size_t>(pieceSize, 1)),
+      newcomers_(newcomers),
+      append_(std::move(append)) {
+  // The codec is built on the view's thread, before anything else can use it.
+  Cp932Codec::Instance();
+  thread_ = std::thread([this] { Run(); });
+}
+
+BackgroundAppend::~BackgroundAppend() {
+  pieces_.Cancel();
+  thread_.join();
+}
+
+void BackgroundAppend::Run() {
+  std::exception_ptr error;
+  try {
+    append_(bytes_, [this] { Decode(bytes_.GetTextStr(), false); });
+  } catch (const Cancelled&) {
+    pieces_.Close(nullptr);
+    return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // What was appended before an error stays, and is shown too.
+  try {
+    Decode(bytes_.GetTextStr(), true);
+  } catch (const Cancelled&) {
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  pieces_.Close(error);
+}
+
+void BackgroundAppend::Decode(std::string_view text, bool all) {
+  const Cp932Codec& codec = Cp932Codec::Instance();
+  while (decoded_ < text.size() && (all || text.size() - decoded_ >= pieceSize_)) {
+    DecodedPieceChannel::Piece* piece = pieces_.Free();
+    if (piece == nullptr) throw Cancelled{};
+    const std::string_view rest = text.substr(decoded_);
+    const std::size_t stop = std::min(rest.size(), pieceSize_);
+    piece->text.resize(static_cast<qsizetype>(stop) + 1);
+    auto* const begin = reinterpret_cast<char16_t*>(piece->text.data());
+    const Cp932Codec::Piece decoded = codec.DecodePiece(rest, stop, begin);
+    piece->text.truncate(decoded.end - begin);
+    newcomers_.Find(piece->text, piece->newcomers);
+    decoded_ += decoded.bytes;
+    piece->bytesEnd = decoded_;
+    pieces_.Put();
+  }
+}
+
+}  // namespace vcl
