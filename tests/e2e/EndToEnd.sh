@@ -20,7 +20,12 @@ x11_start_app "$build/app/veldrin"
 
 # The window carries the program's icon for the desktop's title bar and window list, and the
 # class a desktop entry names.
-icon=$(xprop -id "$X11_MAIN" _NET_WM_ICON)
+# (The icon comes right after the window's first paint.)
+for ((tries = 0; tries < 50; tries++)); do
+  icon=$(xprop -id "$X11_MAIN" _NET_WM_ICON)
+  grep -q 'Icon (' <<<"$icon" && break
+  sleep 0.1
+done
 grep -q 'Icon (' <<<"$icon" || fail "the window has no icon"
 [ "$(xprop -id "$X11_MAIN" WM_CLASS)" = 'WM_CLASS(STRING) = "veldrin", "Veldrin"' ] ||
   fail "the window's class is $(xprop -id "$X11_MAIN" WM_CLASS)"

@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vcl/errors/ErrorText.h"
 #include "vcl/errors/Exception.h"
@@ -22,6 +26,30 @@ namespace vcl {
 TApplication* Application = nullptr;
 
 namespace {
+
+// Calls done once, when a widget of window has been painted for the first time, and then
+// goes.
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget* window, std::function<void()> done)
+      : QObject(window), window_(window), done_(std::move(done)) {
+    qApp->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+      qApp->removeEventFilter(this);
+      done_();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> done_;
+};
 
 // The program takes no command line, and Qt's own options (-reverse, -qwindowgeometry,
 // -style, ...) must not act on its window either: Qt sees the program's name only. The
@@ -73,6 +101,11 @@ void TApplication::Initialize() {
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
     }
   }
+  iconWanted_ = true;
+}
+
+void TApplication::ShowIcon() {
+  iconWanted_ = false;
   QIcon icon;
   QDirIterator files(QStringLiteral(":/application-icon"), {QStringLiteral("*.png")});
   while (files.hasNext()) icon.addFile(files.next());
@@ -94,6 +127,17 @@ void TApplication::SetMainForm(QWidget* form) {
 
 void TApplication::Run() {
   if (mainForm_ == nullptr) return;
+  if (iconWanted_) {
+    // After the main window's first paint, and after what that paint set going (its flush
+    // to the screen).
+    new FirstPaintWatch(mainForm_, [this] {
+      QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, qApp, [this] {
+          if (iconWanted_) ShowIcon();
+        });
+      });
+    });
+  }
   mainForm_->show();
   QApplication::exec();
 }

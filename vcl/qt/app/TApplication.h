@@ -29,8 +29,13 @@ class TApplication {
 
   // Takes the program's icon from its resources (the PNG files under
   // :/application-icon/), for every window of the program, as a Windows program's icon comes
-  // from its executable's resources. A program without one keeps Qt's default.
+  // from its executable's resources. A program without one keeps Qt's default. Run gives it
+  // to the windows once the main window has been painted for the first time: reading its
+  // sizes and handing them all to the window system would keep the window from the screen
+  // for several milliseconds.
   void Initialize();
+  // Gives every window of the program its icon, now.
+  void ShowIcon();
   // The name (without ".desktop") of the desktop entry that starts the program, by which a
   // desktop finds its menu entry and icon for the program's windows.
   void SetDesktopFileName(const QString& name);
@@ -58,6 +63,8 @@ class TApplication {
   std::unique_ptr<QApplication> qt_;
   QString title_;
   QWidget* mainForm_ = nullptr;
+  // Initialize asked for the program's icon, which no window has yet.
+  bool iconWanted_ = false;
 };
 
 // The application object of the running program.

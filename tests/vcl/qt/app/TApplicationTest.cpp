@@ -61,8 +61,9 @@ class TApplicationTest : public QObject {
   }
 
   // The program's icon, every size drawn, on the main window and the bars that float from
-  // it alike.
+  // it alike (the running program shows it once its window has been painted).
   void everyWindowShowsTheProgramsIcon() {
+    vcl::Application->ShowIcon();
     TForm_Veldrin form;
     const QIcon icon = form.windowIcon();
     QVERIFY(!icon.isNull());
