@@ -9,7 +9,13 @@ DecodedPieceChannel::DecodedPieceChannel(std::size_t count)
 
 DecodedPieceChannel::Piece* DecodedPieceChannel::Free() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return cancelled_ || put_ - released_ < slots_.size(); });
+  if (put_ - released_ == slots_.size()) {
+    // Full: the putting side waits until half the slots are free again, rather than for
+    // each slot in turn, so that the two sides wake each other seldom.
+    waitingForRoom_ = true;
+    changed_.wait(lock, [this] { return cancelled_ || put_ - released_ <= LowWater(); });
+    waitingForRoom_ = false;
+  }
   if (cancelled_) return nullptr;
   return &slots_[put_ % slots_.size()];
 }
@@ -40,13 +46,15 @@ DecodedPieceChannel::Piece* DecodedPieceChannel::Next() {
 }
 
 void DecodedPieceChannel::Release() {
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     if (!taken_) return;
     taken_ = false;
     ++released_;
+    wake = waitingForRoom_ && put_ - released_ <= LowWater();
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
 std::exception_ptr DecodedPieceChannel::Error() const {

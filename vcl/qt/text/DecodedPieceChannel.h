@@ -1,6 +1,11 @@
 // Decoded pieces of a view's new text, handed from the thread that decodes them to the
 // view's thread through a few slots used again and again, so that what waits to be shown
 // stays small however long the text. One thread puts, one thread takes.
+//
+// The two sides wake each other as seldom as they can: a putting side that finds every
+// slot taken waits for half of them. (A thread woken again and again by another tends to
+// be run on that other's processor, and then the two take turns instead of running side
+// by side.)
 #pragma once
 
 #include <QString>
@@ -22,7 +27,7 @@ class DecodedPieceChannel {
     std::size_t bytesEnd = 0;
   };
 
-  explicit DecodedPieceChannel(std::size_t count = 4);
+  explicit DecodedPieceChannel(std::size_t count = 16);
   DecodedPieceChannel(const DecodedPieceChannel&) = delete;
   DecodedPieceChannel& operator=(const DecodedPieceChannel&) = delete;
 
@@ -44,6 +49,9 @@ class DecodedPieceChannel {
   void Cancel();
 
  private:
+  // How many slots may be taken before a putting side that found them all taken goes on.
+  std::size_t LowWater() const { return slots_.size() / 2; }
+
   std::vector<Piece> slots_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -51,6 +59,7 @@ class DecodedPieceChannel {
   std::size_t put_ = 0;
   std::size_t released_ = 0;
   bool taken_ = false;
+  bool waitingForRoom_ = false;
   bool closed_ = false;
   bool cancelled_ = false;
   std::exception_ptr error_;
