@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "BenchInputs.h"
@@ -69,6 +70,31 @@ void BM_MemoMake3DText(benchmark::State& state) {
   SetCells(state);
 }
 BENCHMARK(BM_MemoMake3DText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same as the window does it: the rows made and decoded on a second thread while the
+// view takes them in.
+void BM_MemoMake3DTextInBackground(benchmark::State& state) {
+  vcl::TMemo memo;
+  memo.resize(kViewWidth, kViewHeight);
+  memo.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    memo.Lines().SetTextStr(kInitialOutput);
+    memo.Refresh();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    memo.AppendInBackground([](vcl::ByteText& output, const std::function<void()>& rowsWritten) {
+      generator::Make3DText(Map(), JapaneseText(), output, rowsWritten);
+    });
+    QApplication::processEvents();
+  }
+  if (vcl::Cp932Codec::ToPlainUnicode(memo.document()->toRawText()) != FinalText()) {
+    state.SkipWithError("the view does not show the output");
+  }
+  SetCells(state);
+}
+BENCHMARK(BM_MemoMake3DTextInBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: a QPlainTextEdit set to the final text. With argument 0 it is set up as the
 // output view is (no wrap, both scroll bars always shown), with 1 it keeps Qt's defaults
