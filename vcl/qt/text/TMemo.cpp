@@ -274,9 +274,11 @@ void TMemo::ShowAllFrom(Pieces& pieces, const QString& first) {
   QTextDocument* doc = document();
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
+  // The cursor is placed inside the edit block, where placing it lays out no line (moving
+  // it would lay out the line it stands in).
   QTextCursor cursor(doc);
-  cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
+  cursor.setPosition(ShownUnits());
   while (!pieces.Done()) {
     const QString& next = pieces.Next(false);
     lineLayout_->Measure(pieces.Newcomers());
@@ -309,7 +311,7 @@ void TMemo::ShowTailFrom(int from, Pieces& pieces, std::size_t showAllPast) {
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
   cursor.setPosition(from);
-  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  cursor.setPosition(ShownUnits(), QTextCursor::KeepAnchor);
   if (cursor.hasSelection()) cursor.removeSelectedText();
   while (!pieces.Done()) {
     if (pieces.NextBytesEnd() > showAllPast) {
