@@ -49,7 +49,10 @@ void SetCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t{kMapSide} * kMapSide);
 }
 
-void BM_MemoMake3DText(benchmark::State& state) {
+// Runs make(view) on a shown output view holding "Memo_Output" CR LF (put back before each
+// run, outside the clock), then the events; checks what the view shows at the end.
+template <class Make>
+void MeasureOutputView(benchmark::State& state, Make make) {
   vcl::TMemo memo;
   memo.resize(kViewWidth, kViewHeight);
   memo.show();
@@ -60,8 +63,7 @@ void BM_MemoMake3DText(benchmark::State& state) {
     QApplication::processEvents();
     state.ResumeTiming();
 
-    generator::Make3DText(Map(), JapaneseText(), memo.Lines());
-    memo.Refresh();
+    make(memo);
     QApplication::processEvents();
   }
   if (vcl::Cp932Codec::ToPlainUnicode(memo.document()->toRawText()) != FinalText()) {
@@ -69,30 +71,23 @@ void BM_MemoMake3DText(benchmark::State& state) {
   }
   SetCells(state);
 }
+
+void BM_MemoMake3DText(benchmark::State& state) {
+  MeasureOutputView(state, [](vcl::TMemo& memo) {
+    generator::Make3DText(Map(), JapaneseText(), memo.Lines());
+    memo.Refresh();
+  });
+}
 BENCHMARK(BM_MemoMake3DText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same as the window does it: the rows made and decoded on a second thread while the
 // view takes them in.
 void BM_MemoMake3DTextInBackground(benchmark::State& state) {
-  vcl::TMemo memo;
-  memo.resize(kViewWidth, kViewHeight);
-  memo.show();
-  for (auto _ : state) {
-    state.PauseTiming();
-    memo.Lines().SetTextStr(kInitialOutput);
-    memo.Refresh();
-    QApplication::processEvents();
-    state.ResumeTiming();
-
+  MeasureOutputView(state, [](vcl::TMemo& memo) {
     memo.AppendInBackground([](vcl::ByteText& output, const std::function<void()>& rowsWritten) {
       generator::Make3DText(Map(), JapaneseText(), output, rowsWritten);
     });
-    QApplication::processEvents();
-  }
-  if (vcl::Cp932Codec::ToPlainUnicode(memo.document()->toRawText()) != FinalText()) {
-    state.SkipWithError("the view does not show the output");
-  }
-  SetCells(state);
+  });
 }
 BENCHMARK(BM_MemoMake3DTextInBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
