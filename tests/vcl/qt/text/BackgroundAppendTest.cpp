@@ -225,7 +225,9 @@ void BackgroundAppendTest::destroyingItEndsTheAppendKeepingTheRows() {
       pieces.Release();
     }
   }
-  QVERIFY(rows >= 3);
+  // Three pieces of 4 bytes were taken: at least two rows of 8 had been appended, and every
+  // row appended stays whole.
+  QVERIFY(rows >= 2);
   QCOMPARE(bytes.Size(), static_cast<std::size_t>(rows) * 8);
 }
 
