@@ -17,6 +17,7 @@ struct Cancelled {};
 BackgroundAppend::BackgroundAppend(ByteText& bytes, std::size_t decodeFrom, std::size_t pieceSize,
                                    const TMemoGlyphNewcomers& newcomers, Append append)
     : bytes_(bytes),
+      revision_(bytes.Revision()),
       decoded_(decodeFrom),
       pieceSize_(std::max<std::size_t>(pieceSize, 1)),
       newcomers_(newcomers),
@@ -52,6 +53,9 @@ void BackgroundAppend::Run() {
 }
 
 void BackgroundAppend::Decode(std::string_view text, bool all) {
+  // Bytes decoded from before the end (a lead byte waiting there) show anew only when
+  // something was appended to them.
+  if (bytes_.Revision() == revision_) return;
   const Cp932Codec& codec = Cp932Codec::Instance();
   while (decoded_ < text.size() && (all || text.size() - decoded_ >= pieceSize_)) {
     DecodedPieceChannel::Piece* piece = pieces_.Free();

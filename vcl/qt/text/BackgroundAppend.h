@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string_view>
@@ -41,6 +42,8 @@ class BackgroundAppend {
   void Decode(std::string_view text, bool all);
 
   ByteText& bytes_;
+  // The bytes' revision before the appending.
+  std::uint64_t revision_;
   std::size_t decoded_;
   std::size_t pieceSize_;
   TMemoGlyphNewcomers newcomers_;

@@ -69,8 +69,10 @@ struct Case {
   std::vector<std::string> rows;
   std::size_t showPiece = 64;
   std::size_t capacity = vcl::ByteText::kDefaultCapacity;
-  // The user typed at the end of the view, and left the cursor and the view elsewhere.
+  // The user typed at the end of the view (or at its start), and left the cursor and the
+  // view elsewhere.
   bool edited = true;
+  bool typedAtStart = false;
 };
 
 // A view with the initial text, the user's cursor and scroll position in it, and an edit
@@ -84,9 +86,9 @@ ViewState Run(const Case& c, bool inBackground) {
   memo.Refresh();
   if (c.edited) {
     QTextCursor cursor = memo.textCursor();
-    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(c.typedAtStart ? QTextCursor::Start : QTextCursor::End);
     cursor.insertText(QStringLiteral("x"));
-    const int end = cursor.position();
+    const int end = memo.document()->characterCount() - 1;
     cursor.setPosition(std::min(3, end));
     cursor.setPosition(std::min(5, end), QTextCursor::KeepAnchor);
     memo.setTextCursor(cursor);
@@ -158,6 +160,8 @@ void BackgroundAppendTest::showsWhatAppendingHereAndRefreshingShows_data() {
   QTest::newRow("a lead byte waiting at the end") << Case{"abc\x82", "", rows};
   QTest::newRow("nothing added") << Case{"abc\r\n", "", {}};
   QTest::newRow("nothing added after a lead byte") << Case{"abc\x82", "", {}};
+  QTest::newRow("nothing added after a lead byte, an edit to undo")
+      << Case{.initial = "abc\x82", .before = "", .rows = {}, .typedAtStart = true};
   QTest::newRow("the text changed too far back")
       << Case{longAscii, longAscii.substr(0, 100), Rows(10, 5)};
   QTest::newRow("the text changed nearby") << Case{Joined(rows), Joined(rows) + "zz", Rows(5, 6)};
