@@ -19,17 +19,12 @@ void ByteTextAppender::Reserve(std::size_t bytes) {
   const auto size = static_cast<std::size_t>(out_ - base_);
   bytes = std::min(bytes, capacity_ - size);
   if (static_cast<std::size_t>(limit_ - out_) >= bytes) return;
-  // Only a hint: the appends themselves find out whether the text fits.
+  // Only a hint: the appends themselves find out whether the text fits. The room's pages
+  // come as AppendAsIs goes.
   try {
-    view_.CommitAppend(size, lead_);
-    view_.Reserve(size + bytes, size);
+    Move(bytes, 0);
   } catch (const Exception&) {
-    return;
   }
-  base_ = view_.data_.get();
-  out_ = base_ + size;
-  limit_ = base_ + view_.data_.size();
-  present_ = out_;
 }
 
 void ByteTextAppender::MakePresent(std::size_t size) {
@@ -54,12 +49,17 @@ void ByteTextAppender::Grow(std::size_t room) {
   const auto size = static_cast<std::size_t>(out_ - base_);
   // Every byte gives at least one byte, so the text would be at least this long.
   if (room / 2 > capacity_ - size) throw Exception::MemoTooLarge();
+  Move(room, room);
+}
+
+void ByteTextAppender::Move(std::size_t room, std::size_t present) {
+  const auto size = static_cast<std::size_t>(out_ - base_);
   view_.CommitAppend(size, lead_);
-  view_.Reserve(size + room, size + room);
+  view_.Reserve(size + room, size + present);
   base_ = view_.data_.get();
   out_ = base_ + size;
   limit_ = base_ + view_.data_.size();
-  present_ = out_ + room;
+  present_ = out_ + present;
 }
 
 }  // namespace vcl

@@ -76,6 +76,9 @@ class ByteTextAppender {
   // Makes the pages up to kPresentAhead past the next `size` bytes present.
   void MakePresent(std::size_t size);
   void Grow(std::size_t room);
+  // Moves the text into room for `room` more bytes, of which the first `present` are made
+  // present at once. Throws the memo-capacity error when there is no room to be had.
+  void Move(std::size_t room, std::size_t present);
   // Grow, but false in place of the memo-capacity error.
   bool TryGrow(std::size_t room);
 

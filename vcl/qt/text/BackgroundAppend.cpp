@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "vcl/qt/text/Cp932Codec.h"
+#include "vcl/qt/text/Cp932PieceDecoder.h"
 
 namespace vcl {
 
@@ -56,18 +57,11 @@ void BackgroundAppend::Decode(std::string_view text, bool all) {
   // Bytes decoded from before the end (a lead byte waiting there) show anew only when
   // something was appended to them.
   if (bytes_.Revision() == revision_) return;
-  const Cp932Codec& codec = Cp932Codec::Instance();
   while (decoded_ < text.size() && (all || text.size() - decoded_ >= pieceSize_)) {
     DecodedPieceChannel::Piece* piece = pieces_.Free();
     if (piece == nullptr) throw Cancelled{};
-    const std::string_view rest = text.substr(decoded_);
-    const std::size_t stop = std::min(rest.size(), pieceSize_);
-    piece->text.resize(static_cast<qsizetype>(stop) + 1);
-    auto* const begin = reinterpret_cast<char16_t*>(piece->text.data());
-    const Cp932Codec::Piece decoded = codec.DecodePiece(rest, stop, begin);
-    piece->text.truncate(decoded.end - begin);
+    decoded_ += Cp932PieceDecoder::DecodeInto(text.substr(decoded_), pieceSize_, piece->text);
     newcomers_.Find(piece->text, piece->newcomers);
-    decoded_ += decoded.bytes;
     piece->bytesEnd = decoded_;
     pieces_.Put();
   }

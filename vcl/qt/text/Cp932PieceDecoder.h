@@ -20,16 +20,23 @@ class Cp932PieceDecoder {
   bool Done() const { return rest_.empty(); }
   // The next piece; a line break before it when asked. Valid until the next call.
   const QString& Next(bool lineBreakFirst = false) {
-    const std::size_t stop = std::min(rest_.size(), size_);
+    rest_.remove_prefix(DecodeInto(rest_, size_, piece_, lineBreakFirst));
+    return piece_;
+  }
+
+  // Decodes the characters of bytes that start in its first `size` bytes into piece, which
+  // it replaces (a line break first when asked), and returns how many bytes they take.
+  static std::size_t DecodeInto(std::string_view bytes, std::size_t size, QString& piece,
+                                bool lineBreakFirst = false) {
+    const std::size_t stop = std::min(bytes.size(), size);
     const qsizetype before = lineBreakFirst ? 1 : 0;
-    piece_.resize(before + static_cast<qsizetype>(stop) + 1);
-    auto* const begin = reinterpret_cast<char16_t*>(piece_.data());
+    piece.resize(before + static_cast<qsizetype>(stop) + 1);
+    auto* const begin = reinterpret_cast<char16_t*>(piece.data());
     if (lineBreakFirst) *begin = Cp932Codec::kLineBreak;
     const Cp932Codec::Piece decoded =
-        Cp932Codec::Instance().DecodePiece(rest_, stop, begin + before);
-    piece_.truncate(decoded.end - begin);
-    rest_.remove_prefix(decoded.bytes);
-    return piece_;
+        Cp932Codec::Instance().DecodePiece(bytes, stop, begin + before);
+    piece.truncate(decoded.end - begin);
+    return decoded.bytes;
   }
 
  private:

@@ -181,7 +181,7 @@ void TMemo::Refresh() {
     return;
   }
   const std::string_view text = strings_.GetTextStr();
-  const std::size_t start = StableStart(text, std::min(strings_.ChangedFrom(), anchorBytes_));
+  const std::size_t start = KeptBytes();
   if (text.size() - start > start) {  // more to show than to keep
     ShowAll();
     return;
@@ -192,6 +192,10 @@ void TMemo::Refresh() {
     return;
   }
   ShowTail(*units, start);
+}
+
+std::size_t TMemo::KeptBytes() const {
+  return StableStart(strings_.GetTextStr(), std::min(strings_.ChangedFrom(), anchorBytes_));
 }
 
 std::optional<int> TMemo::UnitsShowing(std::size_t byte) const {
@@ -214,10 +218,10 @@ std::optional<int> TMemo::UnitsShowing(std::size_t byte) const {
 }
 
 void TMemo::AppendInBackground(const BackgroundAppend::Append& append) {
-  // What Refresh() would keep of the view after append: the bytes before `start` stay as
-  // they are, since appending changes at most a lead byte waiting at the end.
-  const std::string_view text = Lines().GetTextStr();
-  const std::size_t start = StableStart(text, std::min(strings_.ChangedFrom(), anchorBytes_));
+  // The user's edits first, as for any command. What Refresh() would keep of the view after
+  // append is known now: appending changes at most a lead byte waiting at the end.
+  if (dirty_) PullEdits();
+  const std::size_t start = KeptBytes();
   const std::optional<int> units = UnitsShowing(start);
   // Should what follows fail, the next refresh shows the whole text.
   struct ShowAllNext {

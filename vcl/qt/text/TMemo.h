@@ -104,6 +104,9 @@ class TMemo : public QPlainTextEdit {
   // text anew instead.
   template <class Pieces>
   void ShowTailFrom(int from, Pieces& pieces, std::size_t showAllPast);
+  // How many bytes at the start of the text the view shows as it did: up to the first
+  // change since it last matched them, back to where a character starts.
+  std::size_t KeptBytes() const;
   // The number of the view's first units that show exactly the first `byte` bytes, found
   // by walking back from where the view last matched them; none when that is too far or
   // the view no longer shows what it did.
