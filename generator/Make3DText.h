@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "generator/DepthLevel.h"
 #include "vcl/errors/Exception.h"
 #include "vcl/image/TBitmap.h"
 #include "vcl/text/ByteText.h"
@@ -17,10 +18,6 @@
 
 namespace generator {
 
-// Separation of the first eleven columns and of depth level 0.
-inline constexpr int PatternPeriod = 10;
-// d div DepthStep is the depth level, 0 to 8.
-inline constexpr int DepthStep = 29;
 // The ideographic space that stands for every glyph whose first byte is CR.
 inline constexpr std::string_view BlankGlyph = "\x81\x40";
 // Slots of the row buffer. A map wider than this gets a buffer as wide as its rows, so
@@ -30,7 +27,9 @@ inline constexpr std::size_t RowCapacity = 65536;
 // Separation for a grey value d (columns after the tenth): 10 - d div 29, 10 down to 2.
 inline constexpr std::array<int, 256> kSeparation = [] {
   std::array<int, 256> table{};
-  for (int d = 0; d < 256; ++d) table[static_cast<std::size_t>(d)] = PatternPeriod - d / DepthStep;
+  for (int d = 0; d < 256; ++d)
+    table[static_cast<std::size_t>(d)] =
+        SeparationOfLevel(DepthLevelOf(static_cast<std::uint8_t>(d)));
   return table;
 }();
 
