@@ -10,7 +10,7 @@ VELDRIN_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang-format
   clang libclang-rt-dev
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n fonts-ipafont-gothic
   libpng-dev
   xvfb xdotool xclip openbox x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi

@@ -20,6 +20,14 @@ void ApplyPatterns(QFileDialog& dialog, const QStringList& patterns) {
   }
 }
 
+// The extension a filter entry's first pattern names ("*.png" names "png"), or none.
+QString ExtensionOf(const QStringList& patterns) {
+  if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*."))) return {};
+  const QString extension = patterns.first().mid(2);
+  return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString()
+                                                                                      : extension;
+}
+
 }  // namespace
 
 TOpenDialog::TOpenDialog(QWidget* owner) : TOpenDialog(owner, Purpose::Open) {}
@@ -53,11 +61,21 @@ bool TOpenDialog::Execute() {
     dialog.setNameFilters(descriptions);
     dialog.selectNameFilter(descriptions[static_cast<qsizetype>(chosen)]);
     ApplyPatterns(dialog, entries_[chosen].second);
+    // A name typed without an extension takes the chosen type's, when the dialog gives one.
+    const auto useExtensionOf = [this, &dialog](const QStringList& patterns) {
+      const QString extension = ExtensionOf(patterns);
+      if (!defaultExt_.isEmpty())
+        dialog.setDefaultSuffix(extension.isEmpty() ? defaultExt_ : extension);
+    };
+    useExtensionOf(entries_[chosen].second);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [this, &dialog, descriptions](const QString& description) {
+                     [this, &dialog, descriptions, useExtensionOf](const QString& description) {
                        const auto at = descriptions.indexOf(description);
                        if (at >= 0) {
-                         ApplyPatterns(dialog, entries_[static_cast<std::size_t>(at)].second);
+                         const QStringList& patterns =
+                             entries_[static_cast<std::size_t>(at)].second;
+                         ApplyPatterns(dialog, patterns);
+                         useExtensionOf(patterns);
                        }
                      });
   }

@@ -29,6 +29,8 @@ class TOpenDialog {
   int FilterIndex() const { return filterIndex_; }
 
   // The extension given to a chosen name that has none (without the dot); none by default.
+  // With one set, a name takes the extension of the chosen filter entry's first pattern
+  // instead ("*.png": "png"), where that pattern names one.
   void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
 
   // Shows the dialog; true when the user chose a file, whose full path is FileName().

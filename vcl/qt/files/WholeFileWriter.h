@@ -25,6 +25,10 @@ class WholeFileWriter {
   void Write(std::string_view bytes);
   void Commit();
 
+  // The file as a device, for an encoder that writes through one (a PNG encoder); what it
+  // is given is committed or thrown away with the rest.
+  QIODevice& Device() { return file_; }
+
  private:
   QSaveFile file_;
   bool committed_ = false;
