@@ -191,7 +191,7 @@ class WordsDialogTest : public QObject {
     WordsDialog dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Height from Words"));
     dialog.show();
-    QApplication::setActiveWindow(&dialog);
+    dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
     QList<QWidget*> buddies;
