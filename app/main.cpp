@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/GeometryReport.h"
 #include "app/TForm_Veldrin.h"
 #include "vcl/platform/DisplayCheck.h"
+#include "vcl/platform/X11Connection.h"
 #include "vcl/qt/app/TApplication.h"
 
 int main(int argc, char** argv) {
@@ -19,14 +21,19 @@ int main(int argc, char** argv) {
   if (const int* exitCode = std::get_if<int>(&command)) return *exitCode;
   const QStringList& files = std::get<QStringList>(command);
 
+  // The connection that asks the X server stays open until Qt has made its own (see
+  // vcl/platform/X11Connection.h).
+  std::optional<vcl::X11Connection> x11;
   const std::string displayProblem =
-      vcl::DisplayProblem(vcl::ProcessPlatformEnvironment(), vcl::X11ServerAnswers);
+      vcl::DisplayProblem(vcl::ProcessPlatformEnvironment(),
+                          [&x11](std::string_view display) { return x11.emplace(display).Open(); });
   if (!displayProblem.empty()) {
     std::fprintf(stderr, "veldrin: %s\n", displayProblem.c_str());
     return 1;
   }
 
   vcl::TApplication application(argc, argv);
+  x11.reset();
   try {
     vcl::Application->Initialize();
     vcl::Application->SetTitle(QStringLiteral("Veldrin"));

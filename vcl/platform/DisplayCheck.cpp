@@ -1,7 +1,5 @@
 #include "vcl/platform/DisplayCheck.h"
 
-#include <xcb/xcb.h>
-
 #include <vector>
 
 namespace vcl {
@@ -32,7 +30,7 @@ std::vector<std::string_view> PlatformsTried(const PlatformEnvironment& environm
 
 }  // namespace
 
-std::string DisplayProblem(const PlatformEnvironment& environment, X11Answers x11Answers) {
+std::string DisplayProblem(const PlatformEnvironment& environment, const X11Answers& x11Answers) {
   const bool x11Named = Set(environment.x11Display);
   const bool waylandNamed = Set(environment.waylandDisplay);
   bool x11Tried = false;
@@ -58,14 +56,6 @@ std::string DisplayProblem(const PlatformEnvironment& environment, X11Answers x1
   // Only a platform the user named passes over the display that is set.
   const std::string_view named = Set(environment.qtPlatform) ? environment.qtPlatform : "";
   return "no display found for QT_QPA_PLATFORM \"" + std::string(named) + "\"";
-}
-
-bool X11ServerAnswers(std::string_view display) {
-  const std::string name(display);
-  xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
 }
 
 }  // namespace vcl

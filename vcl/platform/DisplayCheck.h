@@ -13,6 +13,7 @@
 // The display is there when one of the platforms has it; the first that has is taken.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@
 
 namespace vcl {
 
-// Whether an X server answers on that display; the display is never empty.
-using X11Answers = bool (*)(std::string_view display);
+// Whether an X server answers on that display (X11Connection); the display is never empty.
+using X11Answers = std::function<bool(std::string_view display)>;
 
 // What keeps the window from having a display, as one line for the user without a full
 // stop, or empty when nothing does:
@@ -32,9 +33,6 @@ using X11Answers = bool (*)(std::string_view display);
 // - the display that is set is not one of QT_QPA_PLATFORM's platforms:
 //     no display found for QT_QPA_PLATFORM "wayland"
 // x11Answers is asked only when X11 is tried and DISPLAY is set, and at most once.
-std::string DisplayProblem(const PlatformEnvironment& environment, X11Answers x11Answers);
-
-// Connects to the X server on display (as Qt's X11 platform would) and hangs up at once.
-bool X11ServerAnswers(std::string_view display);
+std::string DisplayProblem(const PlatformEnvironment& environment, const X11Answers& x11Answers);
 
 }  // namespace vcl

@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The X servers that answer in a case, and the displays the check asked about.
-std::vector<std::string> answering;
-std::vector<std::string> asked;
-
-bool FakeX11Answers(std::string_view display) {
-  asked.emplace_back(display);
-  for (const std::string& server : answering) {
-    if (server == display) return true;
-  }
-  return false;
-}
 
 constexpr const char* kNone = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 
@@ -86,16 +75,14 @@ TEST(DisplayCheck, SaysWhatKeepsTheWindowFromADisplay) {
       {"neither set, whatever the platform", {"xcb", nullptr, nullptr, nullptr}, {}, kNone, {}},
   };
   for (const Case& c : cases) {
-    answering = c.answering;
-    asked.clear();
-    EXPECT_EQ(vcl::DisplayProblem(c.environment, FakeX11Answers), c.expected) << c.name;
+    std::vector<std::string> asked;
+    const auto answers = [&c, &asked](std::string_view display) {
+      asked.emplace_back(display);
+      return std::find(c.answering.begin(), c.answering.end(), display) != c.answering.end();
+    };
+    EXPECT_EQ(vcl::DisplayProblem(c.environment, answers), c.expected) << c.name;
     EXPECT_EQ(asked, c.asked) << c.name;
   }
-}
-
-TEST(DisplayCheck, NoXServerAnswersWhereNoneListens) {
-  // A display number no server takes, on this machine and in the test's runs.
-  EXPECT_FALSE(vcl::X11ServerAnswers(":32765"));
 }
 
 }  // namespace
