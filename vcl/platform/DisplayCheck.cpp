@@ -53,7 +53,7 @@ std::string DisplayProblem(const PlatformEnvironment& environment, const X11Answ
     return "cannot open the X display \"" + std::string(environment.x11Display) +
            "\" that DISPLAY names";
   }
-  // Only a platform the user named passes over the display that is set.
+  // What is left: QT_QPA_PLATFORM names only platforms whose display is not set.
   const std::string_view named = Set(environment.qtPlatform) ? environment.qtPlatform : "";
   return "no display found for QT_QPA_PLATFORM \"" + std::string(named) + "\"";
 }
