@@ -506,8 +506,8 @@ TEST_F(ProbeTest, HelpPrintsUsageAndSucceeds) {
   const std::size_t options = r.out.find("\nOptions:\n");
   ASSERT_NE(options, std::string::npos) << r.out;
   const std::string list = r.out.substr(options);
-  for (const char* option : {"--height BMP", "--text FILE", "--initial FILE", "--dump-pgm",
-                             "-h, --help"}) {
+  for (const char* option :
+       {"--height BMP", "--text FILE", "--initial FILE", "--dump-pgm", "-h, --help"}) {
     const std::regex line(std::string("\n  ") + option + " {2,}[a-z][^\n]{10,}\n");
     EXPECT_TRUE(std::regex_search(list, line)) << option << " has no meaning in:" << list;
   }
