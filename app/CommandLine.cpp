@@ -23,6 +23,9 @@ std::variant<QStringList, int> ReadCommandLine(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(VELDRIN_VERSION));
 
   QCommandLineParser parser;
+  // A word after a single dash is one option, named whole: "-style" is the unknown option
+  // "style", not the letters s, t, y, l and e.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral(
       "Makes 3D text: a text autostereogram built from the characters of a Shift-JIS text\n"
       "and a grey height map read from a BMP file."));

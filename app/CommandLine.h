@@ -5,7 +5,8 @@
 //   an unknown option prints what is wrong and the usage on standard error; exits with 2
 // Otherwise the program starts and opens each FILE (TForm_Veldrin::OpenFiles). "--" ends
 // the options, so a file whose name starts with "-" can be given after it. Qt's own
-// options (-style, -platform, …) are unknown options here: they never act on the window.
+// options (-style, -platform, …) are unknown options here, each named whole: they never act on
+// the window.
 #pragma once
 
 #include <QStringList>

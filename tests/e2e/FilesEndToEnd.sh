@@ -25,13 +25,23 @@ out=$("${no_display[@]}" "$veldrin" --help) || fail "--help exits with $?"
 grep -q '^Usage: .*veldrin \[options\] \[FILE…\]$' <<<"$out" || fail "--help prints: $out"
 out=$("${no_display[@]}" "$veldrin" --version) || fail "--version exits with $?"
 [ "$out" = "veldrin $version" ] || fail "--version prints '$out', not 'veldrin $version'"
-status=0
-"${no_display[@]}" "$veldrin" --no-such-option >"$work/out" 2>"$work/err" || status=$?
-[ "$status" = 2 ] || fail "an unknown option exits with $status"
-[ ! -s "$work/out" ] || fail "an unknown option prints on standard output"
-grep -q "Unknown option 'no-such-option'" "$work/err" || fail "no error: $(cat "$work/err")"
-grep -q '^Usage: ' "$work/err" || fail "no usage after an unknown option"
-echo "ok: --help, --version and an unknown option without a display"
+# Each case: the option named in the error, then the arguments. A word after one dash, as
+# Qt's own options are written, is one option named whole.
+while read -r name args; do
+  status=0
+  # shellcheck disable=SC2086 # the arguments are words
+  "${no_display[@]}" "$veldrin" $args >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 2 ] || fail "$args exits with $status"
+  [ ! -s "$work/out" ] || fail "$args prints on standard output"
+  [ "$(head -n 1 "$work/err")" = "veldrin: Unknown option '$name'." ] ||
+    fail "$args: $(cat "$work/err")"
+  grep -q '^Usage: ' "$work/err" || fail "no usage after $args"
+done <<'CASES'
+no-such-option --no-such-option
+style -style fusion
+platform -platform offscreen file.txt
+CASES
+echo "ok: --help, --version and unknown options without a display"
 
 # Started with a file that cannot be opened, the height map and the text, in that order:
 # the first shows its error box, then the others load.

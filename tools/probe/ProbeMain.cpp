@@ -38,6 +38,7 @@ int Run(int argc, char** argv) {
       break;
   }
   probe::WriteAll(STDOUT_FILENO, probe::kUsage);
+  probe::WriteAll(STDOUT_FILENO, probe::kOptions);
   return probe::kExitOk;
 }
 

@@ -13,6 +13,16 @@ inline constexpr std::string_view kUsage =
     "       veldrin-probe --height BMP --dump-pgm\n"
     "       veldrin-probe --help\n";
 
+// What --help prints: the usage, then what each option means.
+inline constexpr std::string_view kOptions =
+    "\n"
+    "Options:\n"
+    "  --height BMP    the BMP picture to load as the height map (both forms)\n"
+    "  --text FILE     the Shift-JIS text whose 3D text is written to standard output\n"
+    "  --initial FILE  bytes the output view holds before the 3D text is appended\n"
+    "  --dump-pgm      write the grey height map as a binary PGM instead\n"
+    "  -h, --help      print this help and exit\n";
+
 struct ProbeOptions {
   enum class Mode {
     kMake3DText,  // --height --text [--initial]: the 3D text on standard output

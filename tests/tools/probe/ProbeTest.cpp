@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,16 @@ TEST_F(ProbeTest, HelpPrintsUsageAndSucceeds) {
   EXPECT_TRUE(r.out.starts_with("usage: veldrin-probe --height BMP --text FILE")) << r.out;
   EXPECT_NE(r.out.find("--dump-pgm"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
+
+  // Every option on a line of its own under "Options:", its value named, then its meaning.
+  const std::size_t options = r.out.find("\nOptions:\n");
+  ASSERT_NE(options, std::string::npos) << r.out;
+  const std::string list = r.out.substr(options);
+  for (const char* option :
+       {"--height BMP", "--text FILE", "--initial FILE", "--dump-pgm", "-h, --help"}) {
+    const std::regex line(std::string("\n  ") + option + " {2,}[a-z][^\n]{10,}\n");
+    EXPECT_TRUE(std::regex_search(list, line)) << option << " has no meaning in:" << list;
+  }
 }
 
 }  // namespace
