@@ -10,9 +10,11 @@
 #include <QPixelFormat>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vcl/errors/Exception.h"
 #include "vcl/io/InputFile.h"
@@ -21,10 +23,9 @@ namespace vcl {
 
 namespace {
 
-// One converted pixel as it stands in a bitmap row.
-struct Bgr {
-  std::uint8_t b = 0, g = 0, r = 0;
-};
+// A colour table as a bitmap row takes it: each entry's blue, green and red, and a byte to
+// spare, so that an entry goes into a row as one 4-byte copy.
+using Table = std::array<std::array<std::uint8_t, 4>, 256>;
 
 // c of alpha a, both 8 bits, laid over black: round(c * a / 255) (exact for every c and a).
 inline std::uint8_t OverBlack8(unsigned c, unsigned a) {
@@ -60,32 +61,33 @@ inline QRgb U32(const uchar* from) {
   return v;
 }
 
-// The rows of one pixel format turned into bitmap rows. palette is the colour table laid
-// over black, for Indexed8.
-using RowConverter = void (*)(const uchar* from, std::uint8_t* to, int width,
-                              const std::array<Bgr, 256>& palette);
+// The rows of one pixel format turned into bitmap rows; table is the grey or paletted
+// picture's table (see TableOf).
+using RowConverter = void (*)(const uchar* from, std::uint8_t* to, int width, const Table& table);
 
-void FromGrey8(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
-  for (int x = 0; x < width; ++x, to += 3) Put(to, from[x], from[x], from[x]);
-}
-
-void FromGrey16(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromGrey16(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 2, to += 3) {
     const std::uint8_t v = To8(U16(from));
     Put(to, v, v, v);
   }
 }
 
-// 0xffRRGGBB, or premultiplied 0xAARRGGBB: the colour is already over black.
-void FromRgb32(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
-  for (int x = 0; x < width; ++x, from += 4, to += 3) {
+// 0xffRRGGBB, or premultiplied 0xAARRGGBB: the colour is already over black. In memory
+// (little-endian) its bytes are blue, green, red, then alpha: each pixel's four bytes are
+// copied whole, the alpha byte landing where the next pixel's blue goes right after.
+void FromRgb32(const uchar* from, std::uint8_t* to, int width, const Table&) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 1 < width; ++x, from += 4, to += 3) std::memcpy(to, from, 4);
+  }
+  for (; x < width; ++x, from += 4, to += 3) {
     const QRgb p = U32(from);
     Put(to, static_cast<std::uint8_t>(qBlue(p)), static_cast<std::uint8_t>(qGreen(p)),
         static_cast<std::uint8_t>(qRed(p)));
   }
 }
 
-void FromArgb32(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromArgb32(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 4, to += 3) {
     const QRgb p = U32(from);
     const auto a = static_cast<unsigned>(qAlpha(p));
@@ -96,42 +98,42 @@ void FromArgb32(const uchar* from, std::uint8_t* to, int width, const std::array
 }
 
 // Bytes R, G, B.
-void FromRgb888(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromRgb888(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 3, to += 3) Put(to, from[2], from[1], from[0]);
 }
 
 // Bytes B, G, R: the bitmap's own order.
-void FromBgr888(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromBgr888(const uchar* from, std::uint8_t* to, int width, const Table&) {
   std::memcpy(to, from, 3 * static_cast<std::size_t>(width));
 }
 
 // Bytes R, G, B, then X or premultiplied A.
-void FromRgbx8888(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromRgbx8888(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 4, to += 3) Put(to, from[2], from[1], from[0]);
 }
 
-void FromRgba8888(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromRgba8888(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 4, to += 3) {
     const unsigned a = from[3];
     Put(to, OverBlack8(from[2], a), OverBlack8(from[1], a), OverBlack8(from[0], a));
   }
 }
 
-void FromIndexed8(const uchar* from, std::uint8_t* to, int width,
-                  const std::array<Bgr, 256>& palette) {
-  for (int x = 0; x < width; ++x, to += 3) {
-    const Bgr& colour = palette[from[x]];
-    Put(to, colour.b, colour.g, colour.r);
-  }
+// Grey or paletted: each pixel's entry of the table. Every pixel but the last is copied as
+// four bytes, the spare one landing where the next pixel's blue goes right after.
+void FromTable(const uchar* from, std::uint8_t* to, int width, const Table& table) {
+  if (width <= 0) return;
+  for (int x = 0; x + 1 < width; ++x, to += 3) std::memcpy(to, table[from[x]].data(), 4);
+  std::memcpy(to, table[from[width - 1]].data(), 3);
 }
 
 // 16-bit R, G, B, then X or premultiplied A.
-void FromRgbx64(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromRgbx64(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 8, to += 3)
     Put(to, To8(U16(from + 4)), To8(U16(from + 2)), To8(U16(from)));
 }
 
-void FromRgba64(const uchar* from, std::uint8_t* to, int width, const std::array<Bgr, 256>&) {
+void FromRgba64(const uchar* from, std::uint8_t* to, int width, const Table&) {
   for (int x = 0; x < width; ++x, from += 8, to += 3) {
     const std::uint16_t a = U16(from + 6);
     Put(to, OverBlack16(U16(from + 4), a), OverBlack16(U16(from + 2), a),
@@ -143,7 +145,8 @@ void FromRgba64(const uchar* from, std::uint8_t* to, int width, const std::array
 RowConverter ConverterFor(QImage::Format format) {
   switch (format) {
     case QImage::Format_Grayscale8:
-      return FromGrey8;
+    case QImage::Format_Indexed8:
+      return FromTable;
     case QImage::Format_Grayscale16:
       return FromGrey16;
     case QImage::Format_RGB32:
@@ -160,8 +163,6 @@ RowConverter ConverterFor(QImage::Format format) {
       return FromRgbx8888;
     case QImage::Format_RGBA8888:
       return FromRgba8888;
-    case QImage::Format_Indexed8:
-      return FromIndexed8;
     case QImage::Format_RGBX64:
     case QImage::Format_RGBA64_Premultiplied:
       return FromRgbx64;
@@ -172,19 +173,30 @@ RowConverter ConverterFor(QImage::Format format) {
   }
 }
 
-// The colour table laid over black; an index past its end is black.
-std::array<Bgr, 256> PaletteOf(const QImage& image) {
-  std::array<Bgr, 256> palette{};
-  const QList<QRgb> table = image.colorTable();
-  const auto count = std::min<qsizetype>(table.size(), 256);
-  for (qsizetype i = 0; i < count; ++i) {
-    const QRgb p = table[i];
-    const auto a = static_cast<unsigned>(qAlpha(p));
-    palette[static_cast<std::size_t>(i)] = {OverBlack8(static_cast<unsigned>(qBlue(p)), a),
-                                            OverBlack8(static_cast<unsigned>(qGreen(p)), a),
-                                            OverBlack8(static_cast<unsigned>(qRed(p)), a)};
+// The table of a grey or paletted picture, its colours laid over black (an index past the
+// colour table is black) and passed through filter, which gives what the filter makes of
+// every pixel of that colour.
+Table TableOf(const QImage& image, PixelFilter filter) {
+  std::array<std::uint8_t, 3 * 256> colours{};
+  if (image.format() == QImage::Format_Grayscale8) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      colours[3 * i] = colours[3 * i + 1] = colours[3 * i + 2] = static_cast<std::uint8_t>(i);
+    }
+  } else {
+    const QList<QRgb> palette = image.colorTable();
+    const auto count = static_cast<std::size_t>(std::min<qsizetype>(palette.size(), 256));
+    for (std::size_t i = 0; i < count; ++i) {
+      const QRgb p = palette[static_cast<qsizetype>(i)];
+      const auto a = static_cast<unsigned>(qAlpha(p));
+      colours[3 * i] = OverBlack8(static_cast<unsigned>(qBlue(p)), a);
+      colours[3 * i + 1] = OverBlack8(static_cast<unsigned>(qGreen(p)), a);
+      colours[3 * i + 2] = OverBlack8(static_cast<unsigned>(qRed(p)), a);
+    }
   }
-  return palette;
+  if (filter) filter(colours.data(), 256);
+  Table table{};
+  for (std::size_t i = 0; i < 256; ++i) std::memcpy(table[i].data(), &colours[3 * i], 3);
+  return table;
 }
 
 // Bytes the 24-bit bitmap of width x height takes.
@@ -235,30 +247,39 @@ void Open(QFile& file, const std::string& localPath) {
   }
 }
 
-}  // namespace
-
-TBitmap ImageBitmap(const QImage& image, std::size_t maxPixelBytes, PixelFilter filter) {
+// Converts image into bitmap, a bitmap of its size, row by row (or a strip at a time),
+// running filter on each row. inPlace: image lies in the bitmap's own bytes, each of its
+// rows at or after the place of the same bitmap row; each row, or strip, is then taken out
+// before its bitmap row is written, which never reaches a row still to come.
+void Convert(const QImage& image, TBitmap& bitmap, PixelFilter filter, bool inPlace) {
   const int width = image.width();
   const int height = image.height();
-  TBitmap bitmap(width, height, TBitmap::Uninitialized::kTag, maxPixelBytes);
   const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width);
   const std::size_t padding = bitmap.RowStride() - pixelBytes;
+  // A grey or paletted picture's pixels all come from its table: the filter runs on the
+  // table instead of on every row.
+  const bool fromTable =
+      image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Indexed8;
+  const Table table = TableOf(image, fromTable ? filter : nullptr);
+  const PixelFilter rowFilter = fromTable ? nullptr : filter;
   const auto finish = [&](int y) {
     std::uint8_t* row = bitmap.ScanLine(y);
     std::memset(row + pixelBytes, 0, padding);
-    if (filter) filter(row, width);
+    if (rowFilter) rowFilter(row, width);
   };
 
-  const std::array<Bgr, 256> palette = PaletteOf(image);
   if (const RowConverter converter = ConverterFor(image.format())) {
+    std::vector<uchar> taken(inPlace ? static_cast<std::size_t>(image.bytesPerLine()) : 0);
     for (int y = 0; y < height; ++y) {
-      converter(image.constScanLine(y), bitmap.ScanLine(y), width, palette);
+      const uchar* from = image.constScanLine(y);
+      if (inPlace) from = static_cast<const uchar*>(std::memcpy(taken.data(), from, taken.size()));
+      converter(from, bitmap.ScanLine(y), width, table);
       finish(y);
     }
-    return bitmap;
+    return;
   }
-  // Any other format: a strip of its rows, seen in place, converted by Qt to 16-bit RGBA
-  // (premultiplied when the format is, which is then the colour over black), which holds
+  // Any other format: a strip of its rows, seen where they are, converted by Qt to 16-bit
+  // RGBA (premultiplied when the format is, which is then the colour over black), which holds
   // every channel of every format exactly enough for the one rounding to 8 bits.
   const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
   const QImage::Format wide =
@@ -272,10 +293,17 @@ TBitmap ImageBitmap(const QImage& image, std::size_t maxPixelBytes, PixelFilter 
     const QImage converted = strip.convertToFormat(wide);
     if (converted.isNull()) throw Exception::OutOfResources();
     for (int y = 0; y < rows; ++y) {
-      converter(converted.constScanLine(y), bitmap.ScanLine(top + y), width, palette);
+      converter(converted.constScanLine(y), bitmap.ScanLine(top + y), width, table);
       finish(top + y);
     }
   }
+}
+
+}  // namespace
+
+TBitmap ImageBitmap(const QImage& image, std::size_t maxPixelBytes, PixelFilter filter) {
+  TBitmap bitmap(image.width(), image.height(), TBitmap::Uninitialized::kTag, maxPixelBytes);
+  Convert(image, bitmap, filter, false);
   return bitmap;
 }
 
@@ -302,15 +330,38 @@ TBitmap ReadPicture(const QString& path, std::size_t maxPixelBytes, PixelFilter 
     }
   }
 
+  const AllocationLimit limit(maxPixelBytes);
   QImage image;
-  {
-    const AllocationLimit limit(maxPixelBytes);
-    if (!reader.read(&image)) throw unreadable();
+  const QImage::Format format = reader.imageFormat();
+  const std::uint64_t decoded =
+      size.isValid() ? DecodedBytes(size.width(), size.height(), format) : 0;
+  const std::uint64_t bitmapBytes = size.isValid() ? BitmapBytes(size.width(), size.height()) : 0;
+  if (!size.isEmpty() && decoded != 0 && decoded <= bitmapBytes) {
+    // A format of no more bytes than the bitmap (grey, paletted, 24-bit) is decoded into the
+    // last bytes of the bitmap and converted there, so that the picture needs no memory beside
+    // it. Image row y then lies at offset + y * bpl, offset being what the bitmap takes more:
+    // that is height * stride - (height - y) * bpl, at or after bitmap row y (bpl <= stride).
+    TBitmap bitmap(size.width(), size.height(), TBitmap::Uninitialized::kTag, maxPixelBytes);
+    uchar* const place = bitmap.ScanLine(0) + (bitmapBytes - decoded);
+    image = QImage(place, size.width(), size.height(),
+                   static_cast<qsizetype>(decoded / static_cast<unsigned>(size.height())), format);
+    const bool read = reader.read(&image);
+    if (read && image.constBits() == place) {
+      Convert(image, bitmap, filter, true);
+      return bitmap;
+    }
+    if (!read || image.constBits() == place) {
+      image = QImage();
+      throw unreadable();
+    }
+    // Qt decoded into an image of its own after all; the bitmap goes.
+  } else if (!reader.read(&image)) {
+    throw unreadable();
   }
-  const std::uint64_t bitmapBytes = BitmapBytes(image.width(), image.height());
-  if (bitmapBytes > maxPixelBytes) {
+  if (BitmapBytes(image.width(), image.height()) > maxPixelBytes) {
     throw Exception::PictureTooLargeToLoad(FullPath(localPath), image.width(), image.height(),
-                                           bitmapBytes, maxPixelBytes);
+                                           BitmapBytes(image.width(), image.height()),
+                                           maxPixelBytes);
   }
   return ImageBitmap(image, maxPixelBytes, filter);
 }
