@@ -7,7 +7,9 @@
 // The files are written the first time they are needed into /tmp/veldrin_picture_load_bench/
 // and kept there, so that a later run filtered to one benchmark reads only: for the peak
 // memory of one side, run it alone once the files are there, e.g.
-//   /usr/bin/time -v veldrin_picture_load_bench --benchmark_filter='BM_ReadPicture/photo_png$'
+//   /usr/bin/time -v veldrin_picture_load_bench --benchmark_filter='BM_ReadPicture/photo_png'
+// With VELDRIN_BENCH_CHECK set in the environment, each ReadPicture benchmark first checks,
+// untimed, that its bitmap is the grey of Qt's own decoding of the file.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "inputs/HeightMap.h"
@@ -94,10 +97,33 @@ void Settings(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(4)->MeasureProcessCPUTime()->UseRealTime();
 }
 
+// Whether bitmap is the grey of Qt's own decoding of the file (these pictures are opaque):
+// checked once, outside the timing.
+bool IsGreyOf(const vcl::TBitmap& bitmap, const QString& path) {
+  const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+  if (image.width() != bitmap.Width() || image.height() != bitmap.Height()) return false;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const auto grey =
+          static_cast<std::uint8_t>((qRed(pixels[x]) + qGreen(pixels[x]) + qBlue(pixels[x])) / 3);
+      if (row[3 * x] != grey || row[3 * x + 1] != grey || row[3 * x + 2] != grey) return false;
+    }
+  }
+  return true;
+}
+
 void BM_ReadPicture(benchmark::State& state, Picture picture) {
   const QString path = PathOf(picture);
   if (path.isEmpty()) {
     state.SkipWithError("the picture could not be written");
+    return;
+  }
+  if (std::getenv("VELDRIN_BENCH_CHECK") != nullptr &&
+      !IsGreyOf(vcl::ReadPicture(path, vcl::TBitmap::kMaxPixelBytes, inputs::ConvertRowToGrey),
+                path)) {
+    state.SkipWithError("the bitmap is not the grey of the picture");
     return;
   }
   for (auto _ : state) {

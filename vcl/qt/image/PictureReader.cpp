@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -249,8 +250,9 @@ void Open(QFile& file, const std::string& localPath) {
 
 // Converts image into bitmap, a bitmap of its size, row by row (or a strip at a time),
 // running filter on each row. inPlace: image lies in the bitmap's own bytes, each of its
-// rows at or after the place of the same bitmap row; each row, or strip, is then taken out
-// before its bitmap row is written, which never reaches a row still to come.
+// rows at or after the place of the same bitmap row; a row that its bitmap row overlaps is
+// then taken out before that is written (a strip always is), and writing a bitmap row never
+// reaches an image row still to come.
 void Convert(const QImage& image, TBitmap& bitmap, PixelFilter filter, bool inPlace) {
   const int width = image.width();
   const int height = image.height();
@@ -272,8 +274,11 @@ void Convert(const QImage& image, TBitmap& bitmap, PixelFilter filter, bool inPl
     std::vector<uchar> taken(inPlace ? static_cast<std::size_t>(image.bytesPerLine()) : 0);
     for (int y = 0; y < height; ++y) {
       const uchar* from = image.constScanLine(y);
-      if (inPlace) from = static_cast<const uchar*>(std::memcpy(taken.data(), from, taken.size()));
-      converter(from, bitmap.ScanLine(y), width, table);
+      std::uint8_t* const to = bitmap.ScanLine(y);
+      if (inPlace && to + bitmap.RowStride() > from) {
+        from = static_cast<const uchar*>(std::memcpy(taken.data(), from, taken.size()));
+      }
+      converter(from, to, width, table);
       finish(y);
     }
     return;
@@ -335,19 +340,24 @@ TBitmap ReadPicture(const QString& path, std::size_t maxPixelBytes, PixelFilter 
   const QImage::Format format = reader.imageFormat();
   const std::uint64_t decoded =
       size.isValid() ? DecodedBytes(size.width(), size.height(), format) : 0;
-  const std::uint64_t bitmapBytes = size.isValid() ? BitmapBytes(size.width(), size.height()) : 0;
-  if (!size.isEmpty() && decoded != 0 && decoded <= bitmapBytes) {
-    // A format of no more bytes than the bitmap (grey, paletted, 24-bit) is decoded into the
-    // last bytes of the bitmap and converted there, so that the picture needs no memory beside
-    // it. Image row y then lies at offset + y * bpl, offset being what the bitmap takes more:
-    // that is height * stride - (height - y) * bpl, at or after bitmap row y (bpl <= stride).
-    TBitmap bitmap(size.width(), size.height(), TBitmap::Uninitialized::kTag, maxPixelBytes);
-    uchar* const place = bitmap.ScanLine(0) + (bitmapBytes - decoded);
+  if (!size.isEmpty() && decoded != 0) {
+    // Decoded into the bitmap's own bytes, with room for the picture when it takes more
+    // than the bitmap, and converted there: the picture needs no memory beside the bitmap.
+    // Image rows of bpl bytes lie at the end of the room: row y at offset + y * bpl, where
+    // offset = room - height * bpl. When the picture takes more, offset is 0 and bpl >
+    // stride; when less, room = height * stride and offset + y * bpl = height * stride -
+    // (height - y) * bpl, as bpl <= stride. Either way at or after bitmap row y.
+    TBitmap bitmap(size.width(), size.height(), TBitmap::Uninitialized::kTag, maxPixelBytes,
+                   static_cast<std::size_t>(decoded));
+    const std::span<std::uint8_t> room = bitmap.Room();
+    uchar* const place = room.data() + (room.size() - decoded);
     image = QImage(place, size.width(), size.height(),
                    static_cast<qsizetype>(decoded / static_cast<unsigned>(size.height())), format);
     const bool read = reader.read(&image);
     if (read && image.constBits() == place) {
       Convert(image, bitmap, filter, true);
+      image = QImage();
+      bitmap.ReleaseRoom();
       return bitmap;
     }
     if (!read || image.constBits() == place) {

@@ -16,9 +16,12 @@
 //   its header gives, either the 24-bit bitmap or the image Qt decodes it into would take
 //   more than maxPixelBytes; and Qt's own allocation limit is set to maxPixelBytes while it
 //   reads, so that a picture whose header hides its size cannot make it allocate more.
-// - Memory holds the image Qt decodes and the bitmap, never a second whole image: the rows
-//   of the common pixel formats are converted one by one, any other format a strip at a
-//   time.
+// - When the header tells the size and pixel format, Qt decodes straight into the bitmap's
+//   own bytes (with room for the picture when it takes more than the bitmap, given back
+//   after) and the rows are converted there, top to bottom: memory holds the larger of the
+//   two, never both. Otherwise memory holds the image Qt decodes and the bitmap, never a
+//   second whole image. The rows of the common pixel formats are converted one by one, any
+//   other format a strip at a time; a grey or paletted picture's filter runs on its table.
 #pragma once
 
 #include <QString>
