@@ -83,6 +83,9 @@ void FileKindTest::kindOfFile_data() {
       << "x.h"
       << QByteArray("#define x_width 8\n#define x_height 1\nstatic char x_bits[] = {0x01};\n")
       << FileKind::Text << "";
+  // No reader takes it, but the name says BMP: the BMP reader has its say.
+  QTest::newRow("data of no known type named .bmp")
+      << "d.bmp" << QByteArray("\x01\x02\x00\x00\x7f\x00\x10", 7) << FileKind::BmpPicture << "";
   QTest::newRow("PDF") << "a.pdf"
                        << QByteArray(
                               "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\n"
