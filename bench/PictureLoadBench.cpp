@@ -84,10 +84,10 @@ QString PathOf(Picture picture) {
   QDir().mkpath(folder);
   const bool grey = picture == Picture::GreyPng || picture == Picture::GreyJpeg;
   const bool png = picture == Picture::GreyPng || picture == Picture::PhotoPng;
-  QImageWriter writer(path + QStringLiteral(".part"), png ? "png" : "jpeg");
+  QImageWriter writer(path + QStringLiteral(".writing"), png ? "png" : "jpeg");
   writer.setQuality(png ? -1 : 90);
   if (!writer.write(grey ? GreyDisc() : Photo()) ||
-      !QDir().rename(path + QStringLiteral(".part"), path)) {
+      !QDir().rename(path + QStringLiteral(".writing"), path)) {
     return {};
   }
   return path;
