@@ -1,5 +1,7 @@
 #include "vcl/errors/Exception.h"
 
+#include <string>
+
 namespace vcl {
 
 Exception::Exception(Kind kind, const std::string& message)
@@ -36,6 +38,47 @@ Exception Exception::FOpenError(std::string_view fullPath) {
 
 Exception Exception::FCreateError(std::string_view fullPath) {
   return {Kind::FCreateError, WithPath(kFCreateErrorFormat, fullPath)};
+}
+
+namespace {
+
+// bytes in mebibytes (below one, in bytes): whole when they are, otherwise to one decimal,
+// rounded up for the memory a picture needs and down for the limit, so that the two never
+// look equal.
+std::string Mebibytes(unsigned long long bytes, bool up) {
+  constexpr unsigned long long kMiB = 1ULL << 20;
+  if (bytes < kMiB) return std::to_string(bytes) + " bytes";
+  if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  const unsigned long long tenths = (bytes * 10 + (up ? kMiB - 1 : 0)) / kMiB;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
+}
+
+}  // namespace
+
+Exception Exception::PictureUnreadable(std::string_view fullPath, std::string_view reason) {
+  std::string message = "Cannot read the picture ";
+  message += fullPath;
+  message += ": ";
+  message += reason;
+  return {Kind::PictureUnreadable, message};
+}
+
+Exception Exception::PictureTooLargeToLoad(std::string_view fullPath, long long width,
+                                           long long height, unsigned long long needed,
+                                           unsigned long long limit) {
+  std::string message = "The picture ";
+  message += fullPath;
+  message += " is " + std::to_string(width) + " × " + std::to_string(height) +
+             " pixels and needs " + Mebibytes(needed, true) + " to load; a height map can take " +
+             Mebibytes(limit, false);
+  return {Kind::PictureTooLargeToLoad, message};
+}
+
+Exception Exception::NeitherPictureNorText(std::string_view fullPath, std::string_view why) {
+  std::string message(fullPath);
+  message += " is neither a picture nor a text: ";
+  message += why;
+  return {Kind::NeitherPictureNorText, message};
 }
 
 }  // namespace vcl

@@ -23,6 +23,15 @@ class Exception : public std::runtime_error {
     // A picture of the text larger than a picture can be; the message (English) names the
     // picture's size and the limit it passes.
     PictureTooLarge,
+    // A picture file that cannot be read (not a picture, truncated, corrupt); the message
+    // (English) names the file and the reason the picture reader gives.
+    PictureUnreadable,
+    // A picture file too large to load as a height map; the message (English) names the
+    // file, its size in pixels, the memory it needs and the limit.
+    PictureTooLargeToLoad,
+    // A file from outside that is neither a picture nor a text; the message (English) names
+    // the file and what it holds.
+    NeitherPictureNorText,
   };
 
   static constexpr std::string_view kRangeError = "範囲チェックエラー";
@@ -45,6 +54,12 @@ class Exception : public std::runtime_error {
   static Exception WriteError();
   static Exception InvalidGraphic();
   static Exception OutOfResources();
+  static Exception PictureUnreadable(std::string_view fullPath, std::string_view reason);
+  // needed: the bytes the picture needs to load, more than limit.
+  static Exception PictureTooLargeToLoad(std::string_view fullPath, long long width,
+                                         long long height, unsigned long long needed,
+                                         unsigned long long limit);
+  static Exception NeitherPictureNorText(std::string_view fullPath, std::string_view why);
 
   Kind kind() const { return kind_; }
   bool IsSilent() const { return kind_ == Kind::Abort; }

@@ -20,13 +20,18 @@ TBitmap::TBitmap(int width, int height, std::size_t maxPixelBytes)
   if (bits_) std::fill(bits_->begin(), bits_->end(), std::uint8_t{0});
 }
 
-TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes) {
+TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes)
+    : TBitmap(width, height, Uninitialized::kTag, maxPixelBytes, 0) {}
+
+TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes,
+                 std::size_t roomBytes) {
   if (width < 0 || height < 0) throw Exception::InvalidGraphic();
   const std::size_t stride = StrideFor(width);
   const auto rows = static_cast<std::size_t>(height);
   if (rows != 0 && stride > maxPixelBytes / rows) throw Exception::OutOfResources();
+  if (roomBytes > maxPixelBytes) throw Exception::OutOfResources();
   try {
-    auto bits = std::make_shared<Bytes>(stride * rows);
+    auto bits = std::make_shared<Bytes>(std::max(stride * rows, roomBytes));
     // Every byte is written right after: its pages are better had all at once.
     PopulateBytes(bits->data(), bits->size());
     bits_ = std::move(bits);
@@ -38,6 +43,20 @@ TBitmap::TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes
   width_ = width;
   height_ = height;
   stride_ = stride;
+}
+
+std::span<std::uint8_t> TBitmap::Room() {
+  if (!bits_) return {};
+  Detach();
+  return {bits_->data(), bits_->size()};
+}
+
+void TBitmap::ReleaseRoom() {
+  const std::size_t pixelBytes = stride_ * static_cast<std::size_t>(height_);
+  if (!bits_ || bits_->size() == pixelBytes) return;
+  Detach();
+  bits_->resize(pixelBytes);
+  ReleaseBytesAfter(bits_->data(), pixelBytes, bits_->capacity());
 }
 
 void TBitmap::Detach() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "vcl/memory/HugePageAllocator.h"
@@ -31,6 +32,16 @@ class TBitmap {
   // every row, padding included.
   enum class Uninitialized { kTag };
   TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes = kMaxPixelBytes);
+
+  // The same with room for roomBytes bytes in all, when that is more than its pixel bytes,
+  // for a reader that first decodes something larger than the bitmap into its bytes and
+  // then turns it into the bitmap in place. Throws the out-of-resources error when the
+  // pixel data or the room would take more than maxPixelBytes or cannot be had.
+  TBitmap(int width, int height, Uninitialized, std::size_t maxPixelBytes, std::size_t roomBytes);
+  // All the bytes of the bitmap, room included (as writable rows, they are the bitmap's own).
+  std::span<std::uint8_t> Room();
+  // Gives back the room past the pixel bytes: from then on the bitmap holds its pixels only.
+  void ReleaseRoom();
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -1,6 +1,7 @@
 #include "vcl/memory/HugePages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -60,6 +61,15 @@ void PopulateBytes(void* data, std::size_t bytes) {
 #else
   (void)data;
 #endif
+}
+
+void ReleaseBytesAfter(void* data, std::size_t used, std::size_t bytes) noexcept {
+  if (data == nullptr || !OwnMapping(bytes)) return;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t kept = (used + page - 1) / page * page;
+  const std::size_t end = RoundUpToHugePages(bytes);
+  if (kept >= end) return;
+  (void)madvise(static_cast<std::uint8_t*>(data) + kept, end - kept, MADV_DONTNEED);
 }
 
 void FreeBytes(void* data, std::size_t bytes) noexcept {

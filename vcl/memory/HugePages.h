@@ -32,4 +32,10 @@ void FreeBytes(void* data, std::size_t bytes) noexcept;
 // it the pages come as they are first written.
 void PopulateBytes(void* data, std::size_t bytes);
 
+// Gives the kernel back the pages of a buffer from AllocateBytes() of bytes bytes that lie
+// wholly after its first used bytes, which are kept as they are; the buffer stays whole
+// for FreeBytes(), the pages given back coming anew (zeroed) if they are written again.
+// Does nothing for a buffer from operator new.
+void ReleaseBytesAfter(void* data, std::size_t used, std::size_t bytes) noexcept;
+
 }  // namespace vcl

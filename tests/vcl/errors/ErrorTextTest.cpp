@@ -53,4 +53,39 @@ TEST(Exception, OpenErrorTakesThePathLiterally) {
   EXPECT_EQ(vcl::Exception::FOpenError("x").kind(), vcl::Exception::Kind::FOpenError);
 }
 
+struct PictureMessageCase {
+  vcl::Exception error;
+  vcl::Exception::Kind kind;
+  const char* message;
+};
+
+// The picture loads' messages: the path as it is, and sizes in MiB that never show the need
+// and the limit alike (the need rounded up, the limit down), in bytes below one MiB.
+TEST(Exception, PictureMessagesNameTheFileAndTheSizes) {
+  using Kind = vcl::Exception::Kind;
+  const PictureMessageCase cases[] = {
+      {vcl::Exception::PictureUnreadable("/tmp/%s a.png", "Unable to read image data"),
+       Kind::PictureUnreadable, "Cannot read the picture /tmp/%s a.png: Unable to read image data"},
+      {vcl::Exception::PictureTooLargeToLoad("/p.png", 100000, 100000, 30000000000ULL, 1ULL << 30),
+       Kind::PictureTooLargeToLoad,
+       "The picture /p.png is 100000 × 100000 pixels and needs 28610.3 MiB to load; a height map "
+       "can take 1024 MiB"},
+      {vcl::Exception::PictureTooLargeToLoad("/p.png", 1, 2, (1ULL << 20) + 1, (3ULL << 19) - 1),
+       Kind::PictureTooLargeToLoad,
+       "The picture /p.png is 1 × 2 pixels and needs 1.1 MiB to load; a height map can take "
+       "1.4 MiB"},
+      {vcl::Exception::PictureTooLargeToLoad("/p.png", 3, 4, 1048575, 1000),
+       Kind::PictureTooLargeToLoad,
+       "The picture /p.png is 3 × 4 pixels and needs 1048575 bytes to load; a height map can take "
+       "1000 bytes"},
+      {vcl::Exception::NeitherPictureNorText("/a.pdf", "its content is application/pdf"),
+       Kind::NeitherPictureNorText,
+       "/a.pdf is neither a picture nor a text: its content is application/pdf"},
+  };
+  for (const PictureMessageCase& c : cases) {
+    EXPECT_EQ(c.error.kind(), c.kind);
+    EXPECT_STREQ(c.error.what(), c.message);
+  }
+}
+
 }  // namespace

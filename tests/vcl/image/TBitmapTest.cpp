@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "vcl/errors/Exception.h"
@@ -116,6 +117,35 @@ TEST(TBitmap, SizeBeyondMemoryIsRefusedBeforeAllocating) {
   } catch (const vcl::Exception& e) {
     EXPECT_EQ(e.kind(), vcl::Exception::Kind::OutOfResources);
   }
+}
+
+// Room beyond the pixels, small and large (a mapping of its own): the room's first bytes
+// become the rows, and once the room is given back the bitmap is the one those bytes make.
+TEST(TBitmap, RoomIsWrittenThenGivenBack) {
+  const struct {
+    int width, height;
+    std::size_t room;
+  } cases[] = {{5, 3, 200}, {5, 3, 10}, {1365, 512, std::size_t{4} << 20}};
+  for (const auto& c : cases) {
+    vcl::TBitmap bitmap(c.width, c.height, vcl::TBitmap::Uninitialized::kTag,
+                        vcl::TBitmap::kMaxPixelBytes, c.room);
+    const std::size_t pixelBytes = bitmap.RowStride() * static_cast<std::size_t>(c.height);
+    const std::span<std::uint8_t> room = bitmap.Room();
+    ASSERT_EQ(room.size(), std::max(pixelBytes, c.room));
+    for (std::size_t i = 0; i < room.size(); ++i) room[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    bitmap.ReleaseRoom();
+    vcl::TBitmap expected(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      std::uint8_t* row = expected.ScanLine(y);
+      for (std::size_t i = 0; i < bitmap.RowStride(); ++i) {
+        row[i] = static_cast<std::uint8_t>(
+            (static_cast<std::size_t>(y) * bitmap.RowStride() + i) * 7 + 1);
+      }
+    }
+    EXPECT_TRUE(bitmap == expected) << c.room;
+    EXPECT_EQ(bitmap.Room().size(), pixelBytes);
+  }
+  EXPECT_THROW(vcl::TBitmap(2, 2, vcl::TBitmap::Uninitialized::kTag, 100, 101), vcl::Exception);
 }
 
 }  // namespace
