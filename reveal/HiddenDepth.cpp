@@ -1,0 +1,293 @@
+#include "reveal/HiddenDepth.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "generator/DepthLevel.h"
+
+namespace reveal {
+
+namespace {
+
+// The largest separation of the program's own blocks (depth level 0).
+constexpr int kOwnMaxSeparation = generator::PatternPeriod;
+// A line is part of the block when it repeats in runs of at least this many cells.
+constexpr int kMinRun = 4;
+// Lines read both ways to choose the cell width: spread evenly over the input.
+constexpr std::size_t kSampleLines = 32;
+
+struct Line {
+  std::size_t begin = 0;
+  std::size_t size = 0;
+};
+
+// Lines end in CR LF, LF or CR; text after the last break is a line of its own.
+std::vector<Line> SplitLines(std::string_view bytes) {
+  std::vector<Line> lines;
+  const char* const data = bytes.data();
+  const char* const end = data + bytes.size();
+  // The next CR and the next LF at or after p, each found once.
+  const auto next = [end](const char* from, char byte) {
+    const void* at = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+    return at ? static_cast<const char*>(at) : end;
+  };
+  const char* p = data;
+  const char* cr = next(p, '\r');
+  const char* lf = next(p, '\n');
+  while (p < end) {
+    if (cr < p) cr = next(p, '\r');
+    if (lf < p) lf = next(p, '\n');
+    const char* const lineEnd = std::min(cr, lf);
+    lines.push_back({static_cast<std::size_t>(p - data), static_cast<std::size_t>(lineEnd - p)});
+    if (lineEnd == end) break;
+    p = lineEnd + 1;
+    if (*lineEnd == '\r' && p < end && *p == '\n') ++p;
+  }
+  return lines;
+}
+
+// Where a line's cells go in its picture row: `skip` bytes at its start belong to a cell
+// before it (half a two-byte cell), and its first cell stands in column `offset`.
+struct Placement {
+  std::size_t skip = 0;
+  std::size_t offset = 0;
+};
+
+// A first line shorter than the second is the end of a row: it ends where the second ends.
+Placement PlacementOf(const std::vector<Line>& lines, std::size_t index, int cellBytes) {
+  if (index != 0 || lines.size() < 2 || lines[1].size <= lines[0].size) return {};
+  const std::size_t pad = lines[1].size - lines[0].size;
+  if (cellBytes == 1) return {0, pad};
+  return {pad % 2, (pad + 1) / 2};
+}
+
+// The cells of a line after `skip` bytes: whole cells, then a half cell when a byte is left.
+std::size_t CellCount(const Line& line, std::size_t skip, int cellBytes) {
+  const std::size_t bytes = line.size > skip ? line.size - skip : 0;
+  return cellBytes == 1 ? bytes : (bytes + 1) / 2;
+}
+
+struct LineTally {
+  bool partOfBlock = false;
+  std::size_t cells = 0;          // cells with a separation
+  std::size_t separationSum = 0;  // their separations, added up
+  int largest = 0;
+};
+
+// Reads lines one at a time: Cell holds one cell's bytes, Mask one bit a separation.
+template <class Cell, class Mask>
+class LineReader {
+ public:
+  LineReader(int cellBytes, int maxSeparation)
+      : cellBytes_(cellBytes), maxSeparation_(maxSeparation) {}
+
+  // Writes the separations of `count` cells of the line, from byte `skip` on, to out, and
+  // returns what it found; a line that is not part of the block is left all 0. above is the
+  // row above's separations at the same columns, or null.
+  LineTally Read(const unsigned char* bytes, std::size_t available, std::size_t count,
+                 const std::uint8_t* above, std::uint8_t* out) {
+    // Whole cells; a last half cell repeats nothing.
+    const std::size_t whole = std::min(count, available / static_cast<std::size_t>(cellBytes_));
+    cells_.resize(whole);
+    if constexpr (sizeof(Cell) == 1) {
+      std::memcpy(cells_.data(), bytes, whole);
+    } else {
+      for (std::size_t j = 0; j < whole; ++j)
+        cells_[j] = static_cast<Cell>(bytes[2 * j] | bytes[2 * j + 1] << 8);
+    }
+    FindRepeats(whole);
+
+    int left = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+      const Mask mask = j < whole ? masks_[j] : Mask{0};
+      const int separation = Pick(mask, left, above ? above[j] : 0);
+      out[j] = static_cast<std::uint8_t>(separation);
+      left = separation;
+    }
+    return Judge(out, count);
+  }
+
+ private:
+  // masks_[j] has bit s set when cell j shows the glyph of cell j - s.
+  void FindRepeats(std::size_t count) {
+    masks_.assign(count, Mask{0});
+    const std::size_t largest = std::min<std::size_t>(static_cast<std::size_t>(maxSeparation_),
+                                                      count > 0 ? count - 1 : 0);
+    Mask* const masks = masks_.data();
+    const Cell* const cells = cells_.data();
+    for (std::size_t s = 2; s <= largest; ++s) {
+      const auto bit = static_cast<Mask>(Mask{1} << s);
+      for (std::size_t j = s; j < count; ++j)
+        masks[j] = static_cast<Mask>(masks[j] | (cells[j] == cells[j - s] ? bit : Mask{0}));
+    }
+  }
+
+  // One separation of those that fit: the only one, the left neighbour's, the one above,
+  // or the smallest.
+  static int Pick(Mask mask, int left, int above) {
+    if (mask == 0) return 0;
+    if ((mask & (mask - 1)) == 0) return std::countr_zero(mask);
+    if (mask >> left & 1) return left;
+    if (mask >> above & 1) return above;
+    return std::countr_zero(mask);
+  }
+
+  // Whether the line is part of the block; clears it when it is not.
+  static LineTally Judge(std::uint8_t* row, std::size_t count) {
+    LineTally tally;
+    std::size_t inRuns = 0;
+    std::size_t firstRun = count;
+    for (std::size_t j = 0; j < count;) {
+      std::size_t end = j + 1;
+      while (end < count && row[end] == row[j]) ++end;
+      if (row[j] != 0 && end - j >= static_cast<std::size_t>(kMinRun)) {
+        inRuns += end - j;
+        firstRun = std::min(firstRun, j);
+      }
+      j = end;
+    }
+    tally.partOfBlock = inRuns >= static_cast<std::size_t>(kMinRun) &&
+                        2 * inRuns >= count - firstRun && 4 * inRuns >= count;
+    if (!tally.partOfBlock) {
+      std::fill(row, row + count, std::uint8_t{0});
+      return tally;
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+      if (row[j] == 0) continue;
+      ++tally.cells;
+      tally.separationSum += row[j];
+      tally.largest = std::max<int>(tally.largest, row[j]);
+    }
+    return tally;
+  }
+
+  int cellBytes_;
+  int maxSeparation_;
+  std::vector<Cell> cells_;
+  std::vector<Mask> masks_;
+};
+
+struct Reading {
+  std::size_t bytesExplained = 0;
+  std::size_t separationBytes = 0;  // the separations in bytes, added up
+  int largest = 0;
+};
+
+// A few lines read with cells of cellBytes and every separation allowed.
+template <class Cell>
+Reading ReadSample(std::string_view bytes, const std::vector<Line>& lines, int cellBytes) {
+  LineReader<Cell, std::uint64_t> reader(cellBytes, kMaxSeparation);
+  Reading reading;
+  std::vector<std::uint8_t> row;
+  const std::size_t step = std::max<std::size_t>(1, lines.size() / kSampleLines);
+  for (std::size_t i = 0; i < lines.size(); i += step) {
+    const Placement place = PlacementOf(lines, i, cellBytes);
+    const std::size_t skip = std::min(place.skip, lines[i].size);
+    const std::size_t count = std::min<std::size_t>(CellCount(lines[i], skip, cellBytes), 4096);
+    row.resize(count);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + lines[i].begin + skip;
+    const LineTally tally = reader.Read(data, lines[i].size - skip, count, nullptr, row.data());
+    reading.bytesExplained += tally.cells * static_cast<std::size_t>(cellBytes);
+    reading.separationBytes += tally.separationSum * static_cast<std::size_t>(cellBytes);
+    reading.largest = std::max(reading.largest, tally.largest);
+  }
+  return reading;
+}
+
+template <class Cell, class Mask>
+void ReadAll(std::string_view bytes, const std::vector<Line>& lines, int maxSeparation,
+             HiddenDepth& depth) {
+  LineReader<Cell, Mask> reader(depth.cellBytes, maxSeparation);
+  const auto width = static_cast<std::size_t>(depth.width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Placement place = PlacementOf(lines, i, depth.cellBytes);
+    const std::size_t skip = std::min(place.skip, lines[i].size);
+    if (place.offset >= width) continue;
+    const std::size_t count =
+        std::min(CellCount(lines[i], skip, depth.cellBytes), width - place.offset);
+    std::uint8_t* const row = depth.separations.data() + i * width;
+    const std::uint8_t* const above = i > 0 ? row - width + place.offset : nullptr;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + lines[i].begin + skip;
+    reader.Read(data, lines[i].size - skip, count, above, row + place.offset);
+  }
+}
+
+}  // namespace
+
+HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
+  HiddenDepth depth;
+  const std::vector<Line> lines = SplitLines(cp932Bytes);
+  if (lines.empty()) return depth;
+
+  // The cell width whose reading explains the most; of two that explain alike, the one with
+  // the smaller separations in bytes, two bytes when those match too. A two-byte block read
+  // a byte at a time repeats at twice its separations, and a one-byte block read two bytes at
+  // a time at twice its own, so both readings explain either.
+  const Reading two = ReadSample<std::uint16_t>(cp932Bytes, lines, 2);
+  const Reading one = ReadSample<std::uint8_t>(cp932Bytes, lines, 1);
+  const auto explained = [](const Reading& r) { return static_cast<double>(r.bytesExplained); };
+  const auto meanBytes = [](const Reading& r) {
+    return r.bytesExplained ? static_cast<double>(r.separationBytes) /
+                                  static_cast<double>(r.bytesExplained)
+                            : 0.0;
+  };
+  if (explained(one) > 1.05 * explained(two)) {
+    depth.cellBytes = 1;
+  } else if (explained(two) > 1.05 * explained(one)) {
+    depth.cellBytes = 2;
+  } else {
+    depth.cellBytes = one.bytesExplained > 0 && meanBytes(two) > 1.5 * meanBytes(one) ? 1 : 2;
+  }
+
+  // The picture's size: the longest line, cut so that it holds at most about twice as many
+  // cells as there are bytes.
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Placement place = PlacementOf(lines, i, depth.cellBytes);
+    longest = std::max(longest, place.offset + CellCount(lines[i], place.skip, depth.cellBytes));
+  }
+  const std::size_t budget = std::max(kMinPictureCells, 2 * cp932Bytes.size());
+  const std::size_t width = std::min(longest, std::max<std::size_t>(1, budget / lines.size()));
+  depth.width = static_cast<int>(width);
+  depth.height = static_cast<int>(lines.size());
+  depth.separations.assign(width * lines.size(), 0);
+  if (width == 0) return depth;
+
+  if (depth.cellBytes == 2 && two.largest <= kOwnMaxSeparation) {
+    ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth);
+  } else if (depth.cellBytes == 2) {
+    ReadAll<std::uint16_t, std::uint64_t>(cp932Bytes, lines, kMaxSeparation, depth);
+  } else {
+    ReadAll<std::uint8_t, std::uint64_t>(cp932Bytes, lines, kMaxSeparation, depth);
+  }
+  return depth;
+}
+
+std::vector<std::uint8_t> DepthGreys(const HiddenDepth& depth) {
+  std::vector<std::uint8_t> greys(depth.separations.size(), 0);
+  int smallest = kMaxSeparation + 1;
+  int largest = 0;
+  for (const std::uint8_t s : depth.separations) {
+    if (s == 0) continue;
+    smallest = std::min<int>(smallest, s);
+    largest = std::max<int>(largest, s);
+  }
+  if (largest == 0) return greys;
+  const bool own = depth.cellBytes == 2 && largest <= kOwnMaxSeparation;
+  for (std::size_t k = 0; k < greys.size(); ++k) {
+    const int s = depth.separations[k];
+    if (s == 0) continue;
+    if (own) {
+      greys[k] = generator::GreyOfLevel(kOwnMaxSeparation - s);
+    } else if (largest == smallest) {
+      greys[k] = 255;
+    } else {
+      greys[k] = static_cast<std::uint8_t>((255 * (largest - s) + (largest - smallest) / 2) /
+                                           (largest - smallest));
+    }
+  }
+  return greys;
+}
+
+}  // namespace reveal
