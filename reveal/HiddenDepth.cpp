@@ -97,14 +97,17 @@ class LineReader {
         cells_[j] = static_cast<Cell>(bytes[2 * j] | bytes[2 * j + 1] << 8);
     }
     FindRepeats(whole);
+    masks_.resize(count, Mask{0});
 
-    int left = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-      const Mask mask = j < whole ? masks_[j] : Mask{0};
-      const int separation = Pick(mask, left, above ? above[j] : 0);
-      out[j] = static_cast<std::uint8_t>(separation);
-      left = separation;
-    }
+    // Read from the left, keeping the left neighbour's separation while it fits, and from
+    // the right, keeping the right neighbour's: where a separation changes, the old one
+    // often goes on fitting a few cells past the change, and the new one a few cells before
+    // it, so the two disagree just around each change.
+    forward_.resize(count);
+    backward_.resize(count);
+    Pass(0, count, 1, above, forward_.data());
+    Pass(count - 1, std::size_t(0) - 1, std::size_t(0) - 1, above, backward_.data());
+    Merge(count, out);
     return Judge(out, count);
   }
 
@@ -123,17 +126,62 @@ class LineReader {
     }
   }
 
-  // One separation of those that fit: the only one, the left neighbour's, the one above,
-  // or the smallest.
-  static int Pick(Mask mask, int left, int above) {
-    if (mask == 0) return 0;
-    if ((mask & (mask - 1)) == 0) return std::countr_zero(mask);
-    if (mask >> left & 1) return left;
-    if (mask >> above & 1) return above;
-    return std::countr_zero(mask);
+  // A separation and whether it is anchored: the only one that fits here, or carried on
+  // from an anchored neighbour. One that is not is a guess (the one above, or the smallest).
+  static constexpr std::uint8_t kAnchored = 0x80;
+
+  // Picks a separation for cells from `from` to before `to`, going by `step`: the only one
+  // that fits, the previous cell's, the one above, or the smallest.
+  void Pass(std::size_t from, std::size_t to, std::size_t step, const std::uint8_t* above,
+            std::uint8_t* picked) const {
+    int previous = 0;
+    bool anchored = false;
+    for (std::size_t j = from; j != to; j += step) {
+      const Mask mask = masks_[j];
+      int separation = 0;
+      if (mask == 0) {
+        anchored = false;
+      } else if ((mask & (mask - 1)) == 0) {
+        separation = std::countr_zero(mask);
+        anchored = true;
+      } else if (mask >> previous & 1) {
+        separation = previous;
+      } else {
+        const int up = above ? above[j] : 0;
+        separation = mask >> up & 1 ? up : std::countr_zero(mask);
+        anchored = false;
+      }
+      picked[j] = static_cast<std::uint8_t>(separation | (anchored ? kAnchored : 0));
+      previous = separation;
+    }
   }
 
-  // Whether the line is part of the block; clears it when it is not.
+  // Where the two readings disagree: the anchored one; where both are anchored, the left
+  // half of the stretch from the left, the right half from the right; where neither is, the
+  // reading from the left.
+  void Merge(std::size_t count, std::uint8_t* out) const {
+    constexpr auto kValue = static_cast<std::uint8_t>(~kAnchored);
+    for (std::size_t j = 0; j < count;) {
+      if ((forward_[j] & kValue) == (backward_[j] & kValue)) {
+        out[j] = forward_[j] & kValue;
+        ++j;
+        continue;
+      }
+      std::size_t end = j + 1;
+      while (end < count && (forward_[end] & kValue) != (backward_[end] & kValue)) ++end;
+      const std::size_t middle = j + (end - j) / 2;
+      for (std::size_t k = j; k < end; ++k) {
+        const bool fromLeft = (forward_[k] & kAnchored) != 0;
+        const bool fromRight = (backward_[k] & kAnchored) != 0;
+        const bool useRight = fromRight && (!fromLeft || k >= middle);
+        out[k] = (useRight ? backward_[k] : forward_[k]) & kValue;
+      }
+      j = end;
+    }
+  }
+
+  // Whether the line is part of the block; clears it when it is not, and its fresh cells when
+  // it is.
   static LineTally Judge(std::uint8_t* row, std::size_t count) {
     LineTally tally;
     std::size_t inRuns = 0;
@@ -153,6 +201,8 @@ class LineReader {
       std::fill(row, row + count, std::uint8_t{0});
       return tally;
     }
+    // The cells before the first run are the line's fresh glyphs.
+    std::fill(row, row + firstRun, std::uint8_t{0});
     for (std::size_t j = 0; j < count; ++j) {
       if (row[j] == 0) continue;
       ++tally.cells;
@@ -166,6 +216,8 @@ class LineReader {
   int maxSeparation_;
   std::vector<Cell> cells_;
   std::vector<Mask> masks_;
+  std::vector<std::uint8_t> forward_;
+  std::vector<std::uint8_t> backward_;
 };
 
 struct Reading {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,11 @@ TEST_P(OwnBlockReading, GivesTheMapsSeparations) {
       for (int s = 2; s <= 10; ++s) fitting += cell(j) == cell(j - s);
       ++cells;
       exact += found == truth;
+      if (getenv("DBG") && i == atoi(getenv("DBG"))) {
+        std::string set;
+        for (int s = 2; s <= 10; ++s) if (cell(j) == cell(j - s)) set += std::to_string(s) + ",";
+        std::printf("j%d t%d f%d {%s}\n", j, truth, found, set.c_str());
+      }
       if (fitting == 1) {
         ++decided;
         decidedExact += found == truth;
