@@ -14,6 +14,10 @@ namespace {
 constexpr int kOwnMaxSeparation = generator::PatternPeriod;
 // A line is part of the block when it repeats in runs of at least this many cells.
 constexpr int kMinRun = 4;
+// The separations of the program's own blocks, as mask bits.
+constexpr std::uint64_t kOwnSeparations = ((std::uint64_t{1} << (kOwnMaxSeparation + 1)) - 1) & ~std::uint64_t{3};
+// How far ahead a guess looks for the separation that goes on fitting.
+constexpr std::size_t kLookAhead = 64;
 // Lines read both ways to choose the cell width: spread evenly over the input.
 constexpr std::size_t kSampleLines = 32;
 
@@ -72,7 +76,7 @@ struct LineTally {
   bool partOfBlock = false;
   std::size_t cells = 0;          // cells with a separation
   std::size_t separationSum = 0;  // their separations, added up
-  int largest = 0;
+  std::size_t cellsOwn = 0;       // of them, cells that fit a separation of 2..10
 };
 
 // Reads lines one at a time: Cell holds one cell's bytes, Mask one bit a separation.
@@ -108,7 +112,7 @@ class LineReader {
     Pass(0, count, 1, above, forward_.data());
     Pass(count - 1, std::size_t(0) - 1, std::size_t(0) - 1, above, backward_.data());
     Merge(count, out);
-    return Judge(out, count);
+    return Judge(out, masks_.data(), count);
   }
 
  private:
@@ -131,7 +135,7 @@ class LineReader {
   static constexpr std::uint8_t kAnchored = 0x80;
 
   // Picks a separation for cells from `from` to before `to`, going by `step`: the only one
-  // that fits, the previous cell's, the one above, or the smallest.
+  // that fits, the previous cell's, or a guess.
   void Pass(std::size_t from, std::size_t to, std::size_t step, const std::uint8_t* above,
             std::uint8_t* picked) const {
     int previous = 0;
@@ -147,13 +151,30 @@ class LineReader {
       } else if (mask >> previous & 1) {
         separation = previous;
       } else {
-        const int up = above ? above[j] : 0;
-        separation = mask >> up & 1 ? up : std::countr_zero(mask);
+        separation = Guess(mask, j, to, step, above ? above[j] : 0);
         anchored = false;
       }
       picked[j] = static_cast<std::uint8_t>(separation | (anchored ? kAnchored : 0));
       previous = separation;
     }
+  }
+
+  // Of several separations that fit cell j, the one that goes on fitting furthest ahead
+  // (up to kLookAhead cells), then the one above, then the smallest.
+  int Guess(Mask mask, std::size_t j, std::size_t to, std::size_t step, int up) const {
+    int best = 0;
+    std::size_t bestReach = 0;
+    for (Mask left = mask; left != 0; left = static_cast<Mask>(left & (left - 1))) {
+      const int s = std::countr_zero(left);
+      std::size_t reach = 0;
+      for (std::size_t k = j; k != to && reach < kLookAhead && (masks_[k] >> s & 1); k += step)
+        ++reach;
+      if (reach > bestReach || (reach == bestReach && s == up)) {
+        best = s;
+        bestReach = reach;
+      }
+    }
+    return best;
   }
 
   // Where the two readings disagree: the anchored one; where both are anchored, the left
@@ -182,7 +203,7 @@ class LineReader {
 
   // Whether the line is part of the block; clears it when it is not, and its fresh cells when
   // it is.
-  static LineTally Judge(std::uint8_t* row, std::size_t count) {
+  static LineTally Judge(std::uint8_t* row, const Mask* masks, std::size_t count) {
     LineTally tally;
     std::size_t inRuns = 0;
     std::size_t firstRun = count;
@@ -201,13 +222,21 @@ class LineReader {
       std::fill(row, row + count, std::uint8_t{0});
       return tally;
     }
-    // The cells before the first run are the line's fresh glyphs.
-    std::fill(row, row + firstRun, std::uint8_t{0});
+    // The line's fresh glyphs come before its first run, up to the last cell before it that
+    // repeats the line's first cell (where a block's first period ends).
+    std::size_t fresh = firstRun;
+    for (std::size_t j = std::min(firstRun, std::size_t{255}); j > 0; --j) {
+      if (row[j] == j) {
+        fresh = j;
+        break;
+      }
+    }
+    std::fill(row, row + fresh, std::uint8_t{0});
     for (std::size_t j = 0; j < count; ++j) {
       if (row[j] == 0) continue;
       ++tally.cells;
       tally.separationSum += row[j];
-      tally.largest = std::max<int>(tally.largest, row[j]);
+      tally.cellsOwn += (masks[j] & kOwnSeparations) != 0;
     }
     return tally;
   }
@@ -223,7 +252,8 @@ class LineReader {
 struct Reading {
   std::size_t bytesExplained = 0;
   std::size_t separationBytes = 0;  // the separations in bytes, added up
-  int largest = 0;
+  std::size_t cells = 0;
+  std::size_t cellsOwn = 0;
 };
 
 // A few lines read with cells of cellBytes and every separation allowed.
@@ -242,7 +272,8 @@ Reading ReadSample(std::string_view bytes, const std::vector<Line>& lines, int c
     const LineTally tally = reader.Read(data, lines[i].size - skip, count, nullptr, row.data());
     reading.bytesExplained += tally.cells * static_cast<std::size_t>(cellBytes);
     reading.separationBytes += tally.separationSum * static_cast<std::size_t>(cellBytes);
-    reading.largest = std::max(reading.largest, tally.largest);
+    reading.cells += tally.cells;
+    reading.cellsOwn += tally.cellsOwn;
   }
   return reading;
 }
@@ -306,7 +337,9 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   depth.separations.assign(width * lines.size(), 0);
   if (width == 0) return depth;
 
-  if (depth.cellBytes == 2 && two.largest <= kOwnMaxSeparation) {
+  // The program's own block when nearly every cell fits a separation of 2..10 (cells of other
+  // blocks fit one of them by chance now and then, but far from all).
+  if (depth.cellBytes == 2 && 100 * two.cellsOwn >= 99 * two.cells) {
     ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth);
   } else if (depth.cellBytes == 2) {
     ReadAll<std::uint16_t, std::uint64_t>(cp932Bytes, lines, kMaxSeparation, depth);
