@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "generator/DepthLevel.h"
+#include "vcl/text/Cp932.h"
 
 namespace reveal {
 
@@ -15,7 +16,8 @@ constexpr int kOwnMaxSeparation = generator::PatternPeriod;
 // A line is part of the block when it repeats in runs of at least this many cells.
 constexpr int kMinRun = 4;
 // The separations of the program's own blocks, as mask bits.
-constexpr std::uint64_t kOwnSeparations = ((std::uint64_t{1} << (kOwnMaxSeparation + 1)) - 1) & ~std::uint64_t{3};
+constexpr std::uint64_t kOwnSeparations =
+    ((std::uint64_t{1} << (kOwnMaxSeparation + 1)) - 1) & ~std::uint64_t{3};
 // How far ahead a guess looks for the separation that goes on fitting.
 constexpr std::size_t kLookAhead = 64;
 // Lines read both ways to choose the cell width: spread evenly over the input.
@@ -74,9 +76,9 @@ std::size_t CellCount(const Line& line, std::size_t skip, int cellBytes) {
 
 struct LineTally {
   bool partOfBlock = false;
-  std::size_t cells = 0;          // cells with a separation
-  std::size_t separationSum = 0;  // their separations, added up
-  std::size_t cellsOwn = 0;       // of them, cells that fit a separation of 2..10
+  std::size_t cells = 0;     // cells with a separation
+  std::size_t cellsOwn = 0;  // of them, cells that fit a separation of 2..10
+  std::size_t cellsOdd = 0;  // of them, cells at an odd separation
 };
 
 // Reads lines one at a time: Cell holds one cell's bytes, Mask one bit a separation.
@@ -100,6 +102,11 @@ class LineReader {
       for (std::size_t j = 0; j < whole; ++j)
         cells_[j] = static_cast<Cell>(bytes[2 * j] | bytes[2 * j + 1] << 8);
     }
+    // A line of one or two glyphs repeats at any separation, and so hides nothing.
+    if (FewGlyphs(whole)) {
+      std::fill(out, out + count, std::uint8_t{0});
+      return {};
+    }
     FindRepeats(whole);
     masks_.resize(count, Mask{0});
 
@@ -116,11 +123,20 @@ class LineReader {
   }
 
  private:
+  bool FewGlyphs(std::size_t count) const {
+    std::size_t j = 1;
+    while (j < count && cells_[j] == cells_[0]) ++j;
+    if (j == count) return true;
+    const Cell other = cells_[j];
+    while (j < count && (cells_[j] == cells_[0] || cells_[j] == other)) ++j;
+    return j == count;
+  }
+
   // masks_[j] has bit s set when cell j shows the glyph of cell j - s.
   void FindRepeats(std::size_t count) {
     masks_.assign(count, Mask{0});
-    const std::size_t largest = std::min<std::size_t>(static_cast<std::size_t>(maxSeparation_),
-                                                      count > 0 ? count - 1 : 0);
+    const std::size_t largest =
+        std::min<std::size_t>(static_cast<std::size_t>(maxSeparation_), count > 0 ? count - 1 : 0);
     Mask* const masks = masks_.data();
     const Cell* const cells = cells_.data();
     for (std::size_t s = 2; s <= largest; ++s) {
@@ -235,8 +251,8 @@ class LineReader {
     for (std::size_t j = 0; j < count; ++j) {
       if (row[j] == 0) continue;
       ++tally.cells;
-      tally.separationSum += row[j];
       tally.cellsOwn += (masks[j] & kOwnSeparations) != 0;
+      tally.cellsOdd += row[j] & 1;
     }
     return tally;
   }
@@ -251,9 +267,11 @@ class LineReader {
 
 struct Reading {
   std::size_t bytesExplained = 0;
-  std::size_t separationBytes = 0;  // the separations in bytes, added up
   std::size_t cells = 0;
   std::size_t cellsOwn = 0;
+  std::size_t cellsOdd = 0;
+  std::size_t bytes = 0;
+  std::size_t leadBytes = 0;  // bytes that start a two-byte character in code page 932
 };
 
 // A few lines read with cells of cellBytes and every separation allowed.
@@ -271,9 +289,14 @@ Reading ReadSample(std::string_view bytes, const std::vector<Line>& lines, int c
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + lines[i].begin + skip;
     const LineTally tally = reader.Read(data, lines[i].size - skip, count, nullptr, row.data());
     reading.bytesExplained += tally.cells * static_cast<std::size_t>(cellBytes);
-    reading.separationBytes += tally.separationSum * static_cast<std::size_t>(cellBytes);
     reading.cells += tally.cells;
     reading.cellsOwn += tally.cellsOwn;
+    reading.cellsOdd += tally.cellsOdd;
+    reading.bytes += lines[i].size;
+    const auto* line = reinterpret_cast<const unsigned char*>(bytes.data()) + lines[i].begin;
+    reading.leadBytes += static_cast<std::size_t>(
+        std::count_if(line, line + std::min<std::size_t>(lines[i].size, 8192),
+                      [](unsigned char b) { return vcl::IsLeadByte(b); }));
   }
   return reading;
 }
@@ -303,25 +326,18 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   const std::vector<Line> lines = SplitLines(cp932Bytes);
   if (lines.empty()) return depth;
 
-  // The cell width whose reading explains the most; of two that explain alike, the one with
-  // the smaller separations in bytes, two bytes when those match too. A two-byte block read
-  // a byte at a time repeats at twice its separations, and a one-byte block read two bytes at
-  // a time at twice its own, so both readings explain either.
+  // The cell width. The program's own blocks are two bytes a cell, whatever the text: nearly
+  // every cell fits a separation of 2..10 cells (cells of other blocks fit one of them by
+  // chance now and then, but far from all). Otherwise a byte a cell when the lines repeat
+  // at odd distances in bytes, which two-byte cells never do, or when the text is not made
+  // of two-byte characters; two bytes a cell for a text of two-byte characters.
   const Reading two = ReadSample<std::uint16_t>(cp932Bytes, lines, 2);
   const Reading one = ReadSample<std::uint8_t>(cp932Bytes, lines, 1);
-  const auto explained = [](const Reading& r) { return static_cast<double>(r.bytesExplained); };
-  const auto meanBytes = [](const Reading& r) {
-    return r.bytesExplained ? static_cast<double>(r.separationBytes) /
-                                  static_cast<double>(r.bytesExplained)
-                            : 0.0;
-  };
-  if (explained(one) > 1.05 * explained(two)) {
-    depth.cellBytes = 1;
-  } else if (explained(two) > 1.05 * explained(one)) {
-    depth.cellBytes = 2;
-  } else {
-    depth.cellBytes = one.bytesExplained > 0 && meanBytes(two) > 1.5 * meanBytes(one) ? 1 : 2;
-  }
+  const bool own = two.cells > 0 && 100 * two.cellsOwn >= 99 * two.cells;
+  const bool oddRepeats = 20 * one.cellsOdd >= one.cells && one.cells > 0 &&
+                          100 * one.bytesExplained >= 95 * two.bytesExplained;
+  const bool singleBytes = 10 * one.leadBytes < one.bytes;
+  depth.cellBytes = !own && (oddRepeats || singleBytes) ? 1 : 2;
 
   // The picture's size: the longest line, cut so that it holds at most about twice as many
   // cells as there are bytes.
@@ -337,9 +353,7 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   depth.separations.assign(width * lines.size(), 0);
   if (width == 0) return depth;
 
-  // The program's own block when nearly every cell fits a separation of 2..10 (cells of other
-  // blocks fit one of them by chance now and then, but far from all).
-  if (depth.cellBytes == 2 && 100 * two.cellsOwn >= 99 * two.cells) {
+  if (own) {
     ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth);
   } else if (depth.cellBytes == 2) {
     ReadAll<std::uint16_t, std::uint64_t>(cp932Bytes, lines, kMaxSeparation, depth);

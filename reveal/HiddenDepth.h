@@ -6,15 +6,21 @@
 // finds, for every cell, the separations at which the line repeats its glyph, and picks one.
 //
 // Decisions where the bytes leave room:
-// - Lines end in CR LF, LF or CR. A cell is two bytes (the blocks "Make 3D Text" writes,
-//   and any block of two-byte glyphs) or one byte (ASCII stereograms): the reading of the
-//   two that explains the block's lines is taken, two bytes when both explain them alike
-//   with the same separations in bytes. A line's last byte that makes no whole two-byte
-//   cell is a cell of its own that repeats nothing.
-// - Separations run from 2 to kMaxSeparation cells; a block whose separations all lie in
-//   2..10 two-byte cells is read as the program's own, with no separation beyond 10.
-// - Where several separations fit a cell, the left neighbour's is taken, else the one of
-//   the cell above, else the smallest: the glyphs are the same whichever is taken.
+// - Lines end in CR LF, LF or CR. A cell is two bytes or one. The program's own blocks are
+//   two bytes a cell whatever the text, and told by nearly every cell fitting a separation
+//   of 2..10 cells; they are read with no separation beyond 10. Other blocks are a byte a
+//   cell when their lines repeat at odd distances in bytes (which two-byte cells never do)
+//   or when their text is not made of two-byte characters, else two bytes a cell. A line's
+//   last byte that makes no whole two-byte cell is a cell that repeats nothing.
+// - Separations run from 2 to kMaxSeparation cells.
+// - Where several separations fit a cell the glyphs are the same whichever is taken. Each
+//   line is read from the left keeping the left neighbour's separation while it fits, and
+//   from the right keeping the right neighbour's; a cell where the neighbour's does not fit
+//   takes the one that goes on fitting furthest, then the one above, then the smallest. Where
+//   the two readings disagree (around a change of depth) the one carried from a cell only
+//   one separation fits wins, and when both are, each takes its half of the stretch.
+// - A line's cells before its first run, up to the last of them that repeats the line's
+//   first cell, are its fresh glyphs and hide nothing; so does a line of one or two glyphs.
 // - A line is part of the block when most of it repeats in runs of at least four cells at
 //   one separation; any other line (a title such as "Memo_Output", prose, junk) comes back
 //   blank.
