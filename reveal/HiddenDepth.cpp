@@ -124,6 +124,7 @@ class LineReader {
 
  private:
   bool FewGlyphs(std::size_t count) const {
+    if (count < 3) return true;
     std::size_t j = 1;
     while (j < count && cells_[j] == cells_[0]) ++j;
     if (j == count) return true;
