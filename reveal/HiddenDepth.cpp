@@ -97,7 +97,7 @@ class LineReader {
     const std::size_t whole = std::min(count, available / static_cast<std::size_t>(cellBytes_));
     cells_.resize(whole);
     if constexpr (sizeof(Cell) == 1) {
-      std::memcpy(cells_.data(), bytes, whole);
+      std::copy_n(bytes, whole, cells_.begin());
     } else {
       for (std::size_t j = 0; j < whole; ++j)
         cells_[j] = static_cast<Cell>(bytes[2 * j] | bytes[2 * j + 1] << 8);
