@@ -31,6 +31,7 @@ struct Line {
 // Lines end in CR LF, LF or CR; text after the last break is a line of its own.
 std::vector<Line> SplitLines(std::string_view bytes) {
   std::vector<Line> lines;
+  if (bytes.empty()) return lines;
   const char* const data = bytes.data();
   const char* const end = data + bytes.size();
   // The next CR and the next LF at or after p, each found once.
