@@ -139,12 +139,15 @@ class LineReader {
     masks_.assign(count, Mask{0});
     const std::size_t largest =
         std::min<std::size_t>(static_cast<std::size_t>(maxSeparation_), count > 0 ? count - 1 : 0);
-    Mask* const masks = masks_.data();
-    const Cell* const cells = cells_.data();
+    Mask* __restrict const masks = masks_.data();
+    const Cell* __restrict const cells = cells_.data();
+    // One separation at a time over the whole line, without a branch, so that the compiler
+    // compares many cells at once (see CMakeLists.txt).
     for (std::size_t s = 2; s <= largest; ++s) {
       const auto bit = static_cast<Mask>(Mask{1} << s);
       for (std::size_t j = s; j < count; ++j)
-        masks[j] = static_cast<Mask>(masks[j] | (cells[j] == cells[j - s] ? bit : Mask{0}));
+        masks[j] = static_cast<Mask>(masks[j] |
+                                     (bit & static_cast<Mask>(-Mask(cells[j] == cells[j - s]))));
     }
   }
 
@@ -160,14 +163,18 @@ class LineReader {
     bool anchored = false;
     for (std::size_t j = from; j != to; j += step) {
       const Mask mask = masks_[j];
-      int separation = 0;
-      if (mask == 0) {
+      const bool only = (mask & (mask - 1)) == 0;
+      int separation = previous;
+      // The previous cell's separation fitting is by far the most common case, so it comes
+      // first: anchored when it is the only one, or was anchored already.
+      if (mask >> previous & 1) {
+        anchored = anchored || only;
+      } else if (mask == 0) {
+        separation = 0;
         anchored = false;
-      } else if ((mask & (mask - 1)) == 0) {
+      } else if (only) {
         separation = std::countr_zero(mask);
         anchored = true;
-      } else if (mask >> previous & 1) {
-        separation = previous;
       } else {
         separation = Guess(mask, j, to, step, above ? above[j] : 0);
         anchored = false;
