@@ -187,19 +187,15 @@ class LineReader {
   // Of several separations that fit cell j, the one that goes on fitting furthest ahead
   // (up to kLookAhead cells), then the one above, then the smallest.
   int Guess(Mask mask, std::size_t j, std::size_t to, std::size_t step, int up) const {
-    int best = 0;
-    std::size_t bestReach = 0;
-    for (Mask left = mask; left != 0; left = static_cast<Mask>(left & (left - 1))) {
-      const int s = std::countr_zero(left);
-      std::size_t reach = 0;
-      for (std::size_t k = j; k != to && reach < kLookAhead && (masks_[k] >> s & 1); k += step)
-        ++reach;
-      if (reach > bestReach || (reach == bestReach && s == up)) {
-        best = s;
-        bestReach = reach;
-      }
+    // The separations still fitting, cell after cell, until none would be left.
+    Mask alive = mask;
+    std::size_t k = j + step;
+    for (std::size_t reach = 1; reach < kLookAhead && k != to; ++reach, k += step) {
+      const auto next = static_cast<Mask>(alive & masks_[k]);
+      if (next == 0) break;
+      alive = next;
     }
-    return best;
+    return alive >> up & 1 ? up : std::countr_zero(alive);
   }
 
   // Where the two readings disagree: the anchored one; where both are anchored, the left
