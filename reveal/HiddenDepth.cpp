@@ -1,6 +1,7 @@
 #include "reveal/HiddenDepth.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -370,27 +371,29 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
 
 std::vector<std::uint8_t> DepthGreys(const HiddenDepth& depth) {
   std::vector<std::uint8_t> greys(depth.separations.size(), 0);
-  int smallest = kMaxSeparation + 1;
-  int largest = 0;
-  for (const std::uint8_t s : depth.separations) {
-    if (s == 0) continue;
-    smallest = std::min<int>(smallest, s);
-    largest = std::max<int>(largest, s);
-  }
-  if (largest == 0) return greys;
+  std::array<bool, 256> found{};
+  for (const std::uint8_t s : depth.separations) found[s] = true;
+  int smallest = 1;
+  while (smallest < 256 && !found[static_cast<std::size_t>(smallest)]) ++smallest;
+  if (smallest == 256) return greys;
+  int largest = 255;
+  while (!found[static_cast<std::size_t>(largest)]) --largest;
   const bool own = depth.cellBytes == 2 && largest <= kOwnMaxSeparation;
-  for (std::size_t k = 0; k < greys.size(); ++k) {
-    const int s = depth.separations[k];
-    if (s == 0) continue;
+  // The grey of each separation, looked up cell by cell.
+  std::array<std::uint8_t, 256> grey{};
+  for (int sep = smallest; sep <= largest; ++sep) {
+    const auto at = static_cast<std::size_t>(sep);
     if (own) {
-      greys[k] = generator::GreyOfLevel(kOwnMaxSeparation - s);
+      grey[at] = generator::GreyOfLevel(kOwnMaxSeparation - sep);
     } else if (largest == smallest) {
-      greys[k] = 255;
+      grey[at] = 255;
     } else {
-      greys[k] = static_cast<std::uint8_t>((255 * (largest - s) + (largest - smallest) / 2) /
+      grey[at] = static_cast<std::uint8_t>((255 * (largest - sep) + (largest - smallest) / 2) /
                                            (largest - smallest));
     }
   }
+  std::transform(depth.separations.begin(), depth.separations.end(), greys.begin(),
+                 [&grey](std::uint8_t sep) { return grey[sep]; });
   return greys;
 }
 
