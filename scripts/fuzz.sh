@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Fuzzes the BMP reader (target bmp, the default) or the metafile parser (target metafile)
-# for SECONDS seconds (default 60) with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, on one core:
+# Fuzzes the BMP reader (target bmp, the default), the metafile parser (target metafile) or
+# "Show Hidden Picture"'s reader (target reveal) for SECONDS seconds (default 60) with
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, on one core:
 #
-#     scripts/fuzz.sh [SECONDS [bmp|metafile]]
+#     scripts/fuzz.sh [SECONDS [bmp|metafile|reveal]]
 #
 # Builds build-fuzz/ with clang. The BMP reader's seeds are the BMP Suite files
 # (tests/data/bmpsuite) and a few hand-made ones; the metafile parser's are hand-made WMF and
-# EMF files. Exits non-zero when the fuzzer finds a crash, a hang, a leak or too much
-# memory, and says where the input is.
+# EMF files; the reader's are small blocks of the program's own kind and of others. Exits
+# non-zero when the fuzzer finds a crash, a hang, a leak or too much memory, and says where
+# the input is.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$VELDRIN_ROOT"
 
 seconds="${1:-60}"
 target="${2:-bmp}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || [[ "$target" != bmp && "$target" != metafile ]] ||
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || [[ "$target" != bmp && "$target" != metafile && "$target" != reveal ]] ||
   [ $# -gt 2 ]; then
-  echo "usage: $0 [SECONDS [bmp|metafile]]" >&2
+  echo "usage: $0 [SECONDS [bmp|metafile|reveal]]" >&2
   exit 2
 fi
 
@@ -64,7 +65,7 @@ grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$l
 
 if [ "$status" -ne 0 ]; then
   echo "== The fuzzer failed (exit status $status). From ${log#"$VELDRIN_ROOT/"}:"
-  first="$(grep -nE '==ERROR|runtime error:|ERROR: libFuzzer|BmpReaderFuzz:|MetafileFuzz:' "$log" |
+  first="$(grep -nE '==ERROR|runtime error:|ERROR: libFuzzer|BmpReaderFuzz:|MetafileFuzz:|HiddenDepthFuzz:' "$log" |
     head -n 1 | cut -d: -f1 || true)"
   if [ -n "$first" ]; then
     sed -n "${first},$((first + 30))p" "$log"

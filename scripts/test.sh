@@ -33,7 +33,7 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$VELDRIN_ROOT
   --output-on-failure -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 
 echo "== Formatting"
-mapfile -t sources < <(find app generator inputs vcl tests bench tools fuzz \
+mapfile -t sources < <(find app generator inputs reveal vcl tests bench tools fuzz \
   -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 echo "Formatting clean (${#sources[@]} files)."
@@ -43,3 +43,6 @@ bash scripts/fuzz.sh 60
 
 echo "== Fuzzing the metafile parser (30 s)"
 bash scripts/fuzz.sh 30 metafile
+
+echo "== Fuzzing Show Hidden Picture's reader (20 s)"
+bash scripts/fuzz.sh 20 reveal

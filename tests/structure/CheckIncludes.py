@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layers by the program's own includes: the core (vcl/ outside vcl/qt/,
-generator/, inputs/, tools/probe/) includes nothing of Qt and nothing of the widgets, and
-no folder includes a folder that includes it back, however far round.
+generator/, inputs/, reveal/, tools/probe/) includes nothing of Qt and nothing of the
+widgets, and no folder includes a folder that includes it back, however far round.
 
 Usage: CheckIncludes.py SOURCE_DIR. Prints what is wrong and exits 1, or exits 0."""
 import pathlib
@@ -9,8 +9,8 @@ import re
 import sys
 
 root = pathlib.Path(sys.argv[1])
-PROGRAM = ["vcl", "app", "generator", "inputs", "tools"]
-CORE = ["vcl", "generator", "inputs", "tools/probe"]
+PROGRAM = ["vcl", "app", "generator", "inputs", "reveal", "tools"]
+CORE = ["vcl", "generator", "inputs", "reveal", "tools/probe"]
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 problems = []

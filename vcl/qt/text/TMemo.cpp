@@ -347,12 +347,15 @@ void TMemo::Shown() {
   dirty_ = false;
 }
 
+std::string TMemo::SelectedBytes() const {
+  return Cp932Codec::Instance().Encode(textCursor().selectedText());
+}
+
 QMimeData* TMemo::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
-  const QString selected = textCursor().selectedText();
-  const std::string bytes = Cp932Codec::Instance().Encode(selected);
+  const std::string bytes = SelectedBytes();
   mime->setData(kBytesMimeType, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  mime->setText(Cp932Codec::ToPlainUnicode(selected));
+  mime->setText(Cp932Codec::ToPlainUnicode(textCursor().selectedText()));
   return mime;
 }
 

@@ -75,6 +75,9 @@ class TMemo : public QPlainTextEdit {
   // Refresh() of every TMemo that exists (the application calls it after each command).
   static void RefreshAll();
 
+  // The selection's bytes, as a copy carries them; none when nothing is selected.
+  std::string SelectedBytes() const;
+
   // Adds the program's own items to the context menu, below the standard ones.
   std::function<void(QMenu& menu)> OnContextPopup;
 
