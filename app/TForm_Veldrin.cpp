@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "app/Fonts.h"
+#include "app/HeightMapCommands.h"
 #include "app/ViewFiles.h"
+#include "app/reveal/HiddenPictureWindow.h"
 #include "generator/Make3DText.h"
 #include "inputs/HeightMap.h"
 #include "vcl/qt/app/TApplication.h"
@@ -37,6 +39,15 @@ void FillWith(QWidget* parent, QWidget* child) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(child);
+}
+
+// Adds an item to menu that runs command through the application's dispatch.
+template <class Command>
+QAction* AddCommand(QMenu& menu, const QString& text, QObject* context, Command command) {
+  QAction* action = menu.addAction(text);
+  QObject::connect(action, &QAction::triggered, context,
+                   [command] { vcl::Application->Dispatch(command); });
+  return action;
 }
 
 // Turns a command's click into a call through the application's dispatch.
@@ -128,22 +139,50 @@ void TForm_Veldrin::BuildLayout() {
   OnClick(ToolbarButton_Make3D, this, &TForm_Veldrin::ToolbarButton_Make3DClick);
   OnClose = [this](QObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
 
-  // Beyond the commands: files from other programs, and the views' text out to files.
+  // Beyond the commands: files from other programs, the views' text out to files, and the
+  // height map's own commands.
   new vcl::FileDropTarget(this, [this](const QStringList& paths) { OpenFiles(paths); });
+  AddContextMenus();
+}
+
+void TForm_Veldrin::AddContextMenus() {
   viewFiles_ = std::make_unique<ViewFiles>(this);
   for (vcl::TMemo* view : {Memo_InputText, Memo_Output}) {
     view->OnContextPopup = [this, view](QMenu& menu) {
-      QAction* save = menu.addAction(QStringLiteral("Save &As…"));
-      connect(save, &QAction::triggered, this, [this, view] {
-        vcl::Application->Dispatch([this, view] { viewFiles_->SaveAs(*view); });
-      });
+      AddCommand(menu, QStringLiteral("Show &Hidden Picture…"), this,
+                 [this, view] { ShowHiddenPicture(*view, this); });
+      AddCommand(menu, QStringLiteral("Save &As…"), this,
+                 [this, view] { viewFiles_->SaveAs(*view); });
       if (view != Memo_Output) return;
-      QAction* image = menu.addAction(QStringLiteral("Export &Image…"));
-      connect(image, &QAction::triggered, this, [this, view] {
-        vcl::Application->Dispatch([this, view] { viewFiles_->ExportImage(*view); });
-      });
+      AddCommand(menu, QStringLiteral("Export &Image…"), this,
+                 [this, view] { viewFiles_->ExportImage(*view); });
     };
   }
+
+  heightMapCommands_ = std::make_unique<HeightMapCommands>(
+      this, [this] { return Bitmap_Height.get(); }, [this] { ShowHeightMap(); });
+  HeightMapCommands* commands = heightMapCommands_.get();
+  Image_Input->OnContextPopup = [this, commands](QMenu& menu) {
+    AddCommand(menu, QStringLiteral("Open &Picture…"), this,
+               [commands] { commands->OpenPicture(); });
+    AddCommand(menu, QStringLiteral("Height from &Words…"), this,
+               [commands] { commands->HeightFromWords(); });
+    const bool empty = Bitmap_Height == nullptr || Bitmap_Height->Empty();
+    AddCommand(menu, QStringLiteral("&Invert Heights"), this, [commands] {
+      commands->InvertHeights();
+    })->setEnabled(!empty);
+    AddCommand(menu, QStringLiteral("&Save Height As…"), this, [commands] {
+      commands->SaveHeightAs();
+    })->setEnabled(!empty);
+  };
+  // The same menu beside the picture, anywhere in its pane.
+  ScrollBox2->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ScrollBox2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    Image_Input->PopupMenu(ScrollBox2->viewport()->mapToGlobal(at));
+  });
+  // Tab goes from the input view to the output view, then to the height map.
+  setTabOrder(Memo_InputText, Memo_Output);
+  setTabOrder(Memo_Output, Image_Input);
 }
 
 void TForm_Veldrin::PlaceOutputArea() {
@@ -188,11 +227,23 @@ void TForm_Veldrin::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) {
     // The full path, as the dialogs give it, for the error message.
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (vcl::IsBmpFile(fullPath)) {
-      vcl::Application->Dispatch([this, fullPath] { LoadHeightFile(fullPath); });
-    } else {
-      vcl::Application->Dispatch([this, fullPath] { LoadTextFile(fullPath); });
-    }
+    vcl::Application->Dispatch([this, fullPath] {
+      const vcl::FileKindReading reading = vcl::KindOfFile(fullPath);
+      switch (reading.kind) {
+        case vcl::FileKind::BmpPicture:
+          LoadHeightFile(fullPath);
+          break;
+        case vcl::FileKind::Picture:
+          heightMapCommands_->LoadPicture(fullPath);
+          break;
+        case vcl::FileKind::Text:
+          LoadTextFile(fullPath);
+          break;
+        case vcl::FileKind::Neither:
+          throw vcl::Exception::NeitherPictureNorText(fullPath.toStdString(),
+                                                      reading.why.toStdString());
+      }
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 #include "vcl/image/TBitmap.h"
 #include "vcl/qt/forms/TForm.h"
 
+class HeightMapCommands;
 class ViewFiles;
 
 namespace vcl {
@@ -57,9 +58,10 @@ class TForm_Veldrin : public vcl::TForm {
   const vcl::TBitmap* HeightMap() const { return Bitmap_Height.get(); }
 
   // Loads files given from outside (the command line, a drop), each as its kind: a BMP
-  // picture as "Load Height" loads the file chosen in its dialog, any other file as
-  // "Load Text" does. Each load is a command of its own: one that fails shows its error and
-  // the others go on.
+  // picture as "Load Height" loads the file chosen in its dialog, a picture of another
+  // format Qt reads as "Open Picture…" loads it, a text as "Load Text" does; a file that is
+  // neither is refused with a message naming it, and nothing is loaded from it. Each file is
+  // a command of its own: one that fails shows its error and the others go on.
   void OpenFiles(const QStringList& paths);
 
  protected:
@@ -67,6 +69,8 @@ class TForm_Veldrin : public vcl::TForm {
 
  private:
   void BuildLayout();
+  // The views' and the image view's own context menu items.
+  void AddContextMenus();
   // Puts ScrollBox3 in the client area below the dock.
   void PlaceOutputArea();
   void ShowHeightMap();
@@ -78,4 +82,5 @@ class TForm_Veldrin : public vcl::TForm {
   std::unique_ptr<vcl::TOpenPictureDialog> pictureDialog_;
   std::unique_ptr<vcl::TBitmap> Bitmap_Height;
   std::unique_ptr<ViewFiles> viewFiles_;
+  std::unique_ptr<HeightMapCommands> heightMapCommands_;
 };

@@ -36,10 +36,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchInputs.h"
 #include "app/TForm_Veldrin.h"
+#include "app/reveal/HiddenPictureWindow.h"
 #include "generator/Make3DText.h"
 #include "support/BmpBuilder.h"
 #include "support/ModalWindow.h"
@@ -241,17 +243,17 @@ void SetTime(benchmark::State& state, const Instant& start, const Instant& handl
   state.counters["handler_cpu_ms"] = handled.cpuMs - start.cpuMs;
 }
 
-// Ours: the main window, its inputs loaded through its commands, one click on
-// "Make 3D Text".
-void BM_WindowMake3DText(benchmark::State& state) {
-  const auto side = static_cast<int>(state.range(0));
+// The main window, shown, with the side x side rings map and the text loaded through its
+// commands and their dialogs, as a user loads them; null (and the benchmark skipped) when
+// that fails.
+std::unique_ptr<TForm_Veldrin> LoadedWindow(benchmark::State& state, int side) {
   WriteMap(side);
   const std::string textPath = WriteText();
   auto form = std::make_unique<TForm_Veldrin>();
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) {
     state.SkipWithError("the window did not show");
-    return;
+    return nullptr;
   }
   ChooseFile(QString::fromStdString(textPath));
   QTest::mouseClick(form->ToolbarButton_Text, Qt::LeftButton);
@@ -261,24 +263,47 @@ void BM_WindowMake3DText(benchmark::State& state) {
   if (form->HeightMap()->Width() != side ||
       form->Memo_InputText->Lines().GetTextStr() != JapaneseText()) {
     state.SkipWithError("the inputs did not load");
-    return;
+    return nullptr;
   }
+  return form;
+}
+
+// One click on "Make 3D Text", from the press to the output view's first paint; false (and
+// the benchmark skipped) when the view is not painted.
+bool ClickMake3DText(benchmark::State& state, TForm_Veldrin& form, Instant& start, Instant& handled,
+                     std::optional<Instant>& painted, Memory* memory) {
+  FirstPaint paint(form.Memo_Output->viewport());
+  QTest::mousePress(form.ToolbarButton_Make3D, Qt::LeftButton);
+  if (memory != nullptr) memory->Start();
+  start = Instant::Now();
+  QTest::mouseRelease(form.ToolbarButton_Make3D, Qt::LeftButton);
+  handled = Instant::Now();
+  paint.Arm();
+  if (!WaitForPaint(paint)) {
+    state.SkipWithError("the output view was not painted");
+    return false;
+  }
+  painted = paint.When();
+  return true;
+}
+
+// Ours: the main window, its inputs loaded through its commands, one click on
+// "Make 3D Text".
+void BM_WindowMake3DText(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const std::unique_ptr<TForm_Veldrin> form = LoadedWindow(state, side);
+  if (!form) return;
 
   vcl::TMemo* view = form->Memo_Output;
   Memory memory;
   for (auto _ : state) {
-    FirstPaint paint(view->viewport());
-    QTest::mousePress(form->ToolbarButton_Make3D, Qt::LeftButton);
-    memory.Start();
-    const Instant start = Instant::Now();
-    QTest::mouseRelease(form->ToolbarButton_Make3D, Qt::LeftButton);
-    const Instant handled = Instant::Now();
-    paint.Arm();
-    if (!WaitForPaint(paint)) {
-      state.SkipWithError("the output view was not painted");
-      return;
-    }
-    SetTime(state, start, handled, paint);
+    Instant start;
+    Instant handled;
+    std::optional<Instant> painted;
+    if (!ClickMake3DText(state, *form, start, handled, painted, &memory)) return;
+    state.SetIterationTime(std::chrono::duration<double>(painted->time - start.time).count());
+    state.counters["cpu_ms"] = painted->cpuMs - start.cpuMs;
+    state.counters["handler_cpu_ms"] = handled.cpuMs - start.cpuMs;
     memory.Report(state);
   }
 
@@ -342,12 +367,81 @@ void BM_PlainTextEditWindow(benchmark::State& state) {
   SetSizes(state, side, outputBytes);
 }
 
+// Catches the first paint of any widget of the window titled `title` once it shows.
+class FirstPaintOfWindow : public QObject {
+ public:
+  explicit FirstPaintOfWindow(QString title) : title_(std::move(title)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~FirstPaintOfWindow() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool Painted() const { return painted_.has_value(); }
+  const Instant& When() const { return *painted_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Paint || widget == nullptr || painted_ || inside_ ||
+        widget->window()->windowTitle() != title_) {
+      return false;
+    }
+    inside_ = true;
+    QCoreApplication::sendEvent(widget, event);
+    inside_ = false;
+    painted_ = Instant::Now();
+    return true;
+  }
+
+ private:
+  QString title_;
+  bool inside_ = false;
+  std::optional<Instant> painted_;
+};
+
+// "Show Hidden Picture" of the whole output view right after one "Make 3D Text" in the same
+// window: the time from the command to the first paint of the window it opens (cpu_ms, the
+// process's CPU time meanwhile); make3d_ms is that "Make 3D Text" click's time to the
+// output view's first paint, and ratio the one over the other.
+void BM_WindowShowHiddenPicture(benchmark::State& state) {
+  const auto side = static_cast<int>(state.range(0));
+  const std::unique_ptr<TForm_Veldrin> form = LoadedWindow(state, side);
+  if (!form) return;
+  Instant start;
+  Instant handled;
+  std::optional<Instant> painted;
+  if (!ClickMake3DText(state, *form, start, handled, painted, nullptr)) return;
+  const double make3dMs =
+      std::chrono::duration<double, std::milli>(painted->time - start.time).count();
+  Settle();
+
+  for (auto _ : state) {
+    FirstPaintOfWindow paint(QStringLiteral("Hidden Picture"));
+    const Instant shown = Instant::Now();
+    ShowHiddenPicture(*form->Memo_Output, form.get());
+    QElapsedTimer waited;
+    waited.start();
+    while (!paint.Painted() && waited.elapsed() < 60000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!paint.Painted()) {
+      state.SkipWithError("the hidden picture was not painted");
+      return;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(paint.When().time - shown.time).count();
+    state.SetIterationTime(ms / 1e3);
+    state.counters["cpu_ms"] = paint.When().cpuMs - shown.cpuMs;
+    state.counters["make3d_ms"] = make3dMs;
+    state.counters["ratio"] = ms / make3dMs;
+  }
+  state.counters["cells"] = static_cast<double>(side) * side;
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (const int side : kSides) b->Arg(side);
   b->ArgName("side")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_WindowMake3DText)->Apply(Sizes);
 BENCHMARK(BM_PlainTextEditWindow)->Apply(Sizes);
+BENCHMARK(BM_WindowShowHiddenPicture)->Apply(Sizes);
 
 // Takes --NAME=VALUE out of the command line; the value, or nothing.
 std::optional<std::string> TakeFlag(int& argc, char** argv, const std::string& name) {

@@ -11,7 +11,7 @@ VELDRIN_PACKAGES=(
   clang-format
   clang libclang-rt-dev
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n fonts-ipafont-gothic
-  libpng-dev
+  libpng-dev libxcb1-dev
   xvfb xdotool xclip openbox x11-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file debhelper lintian man-db groff-base

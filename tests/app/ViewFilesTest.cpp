@@ -111,6 +111,17 @@ class ViewFilesTest : public QObject {
     Write(bmpUnnamed_, Bytes(testing_support::BlackBmp(12, 2)));
     textUnnamed_ = dir_.filePath("text");
     Write(textUnnamed_, Sjis("あいう\nえお"));
+    // Pictures of other formats, and files that are neither a picture nor a text.
+    png_ = dir_.filePath("map.png");
+    QImage black(12, 2, QImage::Format_Grayscale8);
+    black.fill(0);
+    QVERIFY(black.save(png_));
+    brokenPng_ = dir_.filePath("broken.png");
+    Write(brokenPng_, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(40, '\x7f'));
+    pdf_ = dir_.filePath("paper.pdf");
+    Write(pdf_, "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n");
+    nulBytes_ = dir_.filePath("data");
+    Write(nulBytes_, QByteArray("abc\0\0\0def", 9));
   }
 
   void init() {
@@ -124,28 +135,41 @@ class ViewFilesTest : public QObject {
   void openFilesLoadsEachAsItsKind_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("errorStart");
     QTest::addColumn<int>("mapWidth");
     QTest::addColumn<QByteArray>("text");
     const QString missing = dir_.filePath("missing.txt");
-    QTest::newRow("BMP, text") << QStringList{bmp_, text_} << 0 << 12 << Sjis("あいう\r\nえお");
-    QTest::newRow("text, BMP") << QStringList{text_, bmp_} << 0 << 12 << Sjis("あいう\r\nえお");
+    const QString open = QStringLiteral("ファイル ");
+    const QByteArray text = Sjis("あいう\r\nえお");
+    QTest::newRow("BMP, text") << QStringList{bmp_, text_} << 0 << open << 12 << text;
+    QTest::newRow("text, BMP") << QStringList{text_, bmp_} << 0 << open << 12 << text;
     QTest::newRow("BMP, text, no extensions")
-        << QStringList{textUnnamed_, bmpUnnamed_} << 0 << 12 << Sjis("あいう\r\nえお");
+        << QStringList{textUnnamed_, bmpUnnamed_} << 0 << open << 12 << text;
     QTest::newRow("a failure, then the rest")
-        << QStringList{missing, bmp_, text_} << 1 << 12 << Sjis("あいう\r\nえお");
-    QTest::newRow("a folder") << QStringList{dir_.path()} << 1 << 0 << QByteArray();
+        << QStringList{missing, bmp_, text_} << 1 << open << 12 << text;
+    QTest::newRow("a folder") << QStringList{dir_.path()} << 1 << open << 0 << QByteArray();
+    QTest::newRow("PNG, text") << QStringList{png_, text_} << 0 << open << 12 << text;
+    QTest::newRow("a broken PNG, then the text")
+        << QStringList{brokenPng_, text_} << 1 << "Cannot read the picture " + brokenPng_ << 0
+        << text;
+    QTest::newRow("a PDF") << QStringList{pdf_} << 1 << pdf_ + " is neither a picture nor a text"
+                           << 0 << QByteArray();
+    QTest::newRow("NUL bytes, then the PNG")
+        << QStringList{nulBytes_, png_} << 1 << nulBytes_ + " is neither a picture nor a text" << 12
+        << QByteArray();
   }
 
   void openFilesLoadsEachAsItsKind() {
     QFETCH(QStringList, files);
     QFETCH(int, errors);
+    QFETCH(QString, errorStart);
     QFETCH(int, mapWidth);
     QFETCH(QByteArray, text);
     ShownErrors shown;
     form_->OpenFiles(files);
     QCOMPARE(shown.texts.size(), errors);
     for (const QString& error : shown.texts)
-      QVERIFY2(error.startsWith("ファイル "), qPrintable(error));
+      QVERIFY2(error.startsWith(errorStart), qPrintable(error));
     QCOMPARE(form_->HeightMap()->Width(), mapWidth);
     QCOMPARE(Bytes(form_->Memo_InputText->Lines().GetTextStr()), text);
   }
@@ -332,6 +356,10 @@ class ViewFilesTest : public QObject {
   QString text_;
   QString bmpUnnamed_;
   QString textUnnamed_;
+  QString png_;
+  QString brokenPng_;
+  QString pdf_;
+  QString nulBytes_;
 };
 
 QTEST_MAIN(ViewFilesTest)
