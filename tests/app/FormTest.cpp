@@ -184,26 +184,29 @@ class FormTest : public QObject {
     QCOMPARE(f.Memo_InputText->Lines().GetTextStr(), "kept");
   }
 
-  void tabMovesBetweenTheViewsOnly() {
+  void tabMovesBetweenTheViewsAndTheHeightMap() {
     TForm_Veldrin& f = *form_;
-    // What Tab can reach: only what a user sees and types into.
+    // What Tab can reach: only what a user sees and types into, and the height map, whose
+    // context menu the menu key opens.
     QList<QWidget*> reachable;
     for (QWidget* w = f.nextInFocusChain(); w != &f; w = w->nextInFocusChain()) {
       if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(&f) && w->isEnabled()) {
         reachable << w;
       }
     }
-    QCOMPARE(reachable, (QList<QWidget*>{f.Memo_InputText, f.Memo_Output}));
+    QCOMPARE(reachable, (QList<QWidget*>{f.Memo_InputText, f.Memo_Output, f.Image_Input}));
 
     f.Memo_InputText->setFocus();
     QTest::keyClicks(f.Memo_InputText, "a");
     const struct {
       Qt::Key key;
       Qt::KeyboardModifiers modifiers;
-      vcl::TMemo* to;
+      QWidget* to;
     } steps[] = {
         {Qt::Key_Tab, Qt::NoModifier, f.Memo_Output},
+        {Qt::Key_Tab, Qt::NoModifier, f.Image_Input},
         {Qt::Key_Tab, Qt::NoModifier, f.Memo_InputText},
+        {Qt::Key_Backtab, Qt::ShiftModifier, f.Image_Input},
         {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_Output},
         {Qt::Key_Backtab, Qt::ShiftModifier, f.Memo_InputText},
         {Qt::Key_Tab, Qt::ControlModifier, f.Memo_Output},

@@ -33,7 +33,10 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ -x "$usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec=$(key Exec) is not an installed program"
 # A file manager's "Open With" passes the files it was asked to open, of these types.
 [ "$(key Exec)" = "veldrin %F" ] || fail "Exec=$(key Exec) takes no files"
-[ "$(key MimeType)" = "image/bmp;text/plain;" ] || fail "MimeType=$(key MimeType)"
+# Pictures of the formats Qt's image plugins read, and text.
+for type in image/bmp image/png image/jpeg image/gif image/webp image/tiff text/plain; do
+  [[ ";$(key MimeType)" == *";$type;"* ]] || fail "MimeType=$(key MimeType) lacks $type"
+done
 [ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), not $id"
 
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
