@@ -70,11 +70,16 @@ echo "ok: a PNG on the command line is the height map, the text the text"
 
 # The command line: neither a picture nor a text, each refused with its error box; nothing
 # loads, so "Make 3D Text" has no map to make anything of.
+x11_end_app
 x11_start_app "$veldrin" "$work/paper.pdf" "$work/data.bin"
 close_error_box "$X11_MAIN" "a PDF on the command line shows no error box"
 close_error_box "$X11_MAIN" "a file with NUL bytes on the command line shows no error box"
+# The input view is empty: a typed letter is all it holds.
+x11_click "$X11_MAIN" "${X11_INPUT_VIEW[@]}"
+xdotool type --delay 5 "z"
 copied=$(x11_copy_view "${X11_INPUT_VIEW[@]}") || true
-[ -z "$copied" ] || fail "after the refused files, the input view holds '$(head -c 200 <<<"$copied")'"
+[ "$copied" = z ] || fail "after the refused files, the input view holds '$(head -c 200 <<<"$copied")'"
+xdotool key --clearmodifiers BackSpace
 x11_click_button 2
 sleep 0.5
 copied=$(x11_copy_output) || true
