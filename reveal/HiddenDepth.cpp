@@ -23,10 +23,11 @@ constexpr std::uint64_t kOwnSeparations =
 // How far ahead a guess looks for the separation that goes on fitting.
 constexpr std::size_t kLookAhead = 64;
 // How far a separation carried to the next cell of a line, or to the cell above or below,
-// counts when a cell takes the nearest cell's: a step up or down counts twice, which reads
-// the maps tried best (a step across is the likelier of the two to stay inside a region).
-constexpr int kStepAcross = 1;
-constexpr int kStepDown = 2;
+// counts when a cell takes the nearest cell's: a step up or down counts two and a half steps
+// across, which reads the maps tried best (a step across is the likelier of the two to stay
+// inside a region).
+constexpr int kStepAcross = 2;
+constexpr int kStepDown = 5;
 // Lines read both ways to choose the cell width: spread evenly over the input.
 constexpr std::size_t kSampleLines = 32;
 

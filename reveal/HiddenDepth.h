@@ -23,9 +23,9 @@
 //   after a region at a separation that divides 10 (2 or 5) the far one repeats its
 //   periodic glyphs, so the line's bytes to its end are those of the region going on. There
 //   a cell several separations fit takes, of those, the separation of the nearest cell only
-//   one fits, over the cells beside, above and below (a step up or down counting as two
-//   steps across), as far as the separation goes on fitting; a cell no such cell reaches
-//   keeps its line's reading. This reads a disc at level 8 about 93 % exact instead of 77 %;
+//   one fits, over the cells beside, above and below (a step up or down counting as two and
+//   a half steps across), as far as the separation goes on fitting; a cell no such cell reaches
+//   keeps its line's reading. This reads a disc at level 8 about 94 % exact instead of 77 %;
 //   the rest lies in no byte.
 // - A line's cells before its first run, up to the last of them that repeats the line's
 //   first cell, are its fresh glyphs and hide nothing; so does a line of one or two glyphs.

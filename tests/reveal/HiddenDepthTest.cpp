@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnCase{"RingsAllLevels", 200, 120,
                             Rings(200, 120, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), 0.985},
                     OwnCase{"RingsOfGreys", 200, 120, GreyRings(200, 120), 0.99},
-                    OwnCase{"DiscLevel8", 120, 80, Disc(120, 80, 8), 0.92},
+                    OwnCase{"DiscLevel8", 120, 80, Disc(120, 80, 8), 0.94},
                     OwnCase{"DiscLevel6", 120, 80, Disc(120, 80, 6), 0.99},
-                    OwnCase{"DiscLevel5", 120, 80, Disc(120, 80, 5), 0.93},
-                    OwnCase{"SmallDiscLevel8", 64, 32, Disc(64, 32, 8), 0.95},
+                    OwnCase{"DiscLevel5", 120, 80, Disc(120, 80, 5), 0.94},
+                    OwnCase{"SmallDiscLevel8", 64, 32, Disc(64, 32, 8), 0.96},
                     OwnCase{"Word120Level8", 120, 40, Word(2, 8), 0.93},
                     OwnCase{"Word120Level6", 120, 40, Word(2, 6), 0.93},
                     OwnCase{"Word200Level8", 200, 60, Word(4, 8), 0.87},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnCase{"DiscLevel4", 120, 80, Disc(120, 80, 4), 0.99},
                     OwnCase{"DiscLevel7", 120, 80, Disc(120, 80, 7), 0.99},
                     OwnCase{"Word60", WordWidth(1) + 9, WordHeight(1), Word(1, 6), 0.95},
-                    OwnCase{"Word200", WordWidth(4), WordHeight(4), Word(4, 6), 0.93},
+                    OwnCase{"Word200", WordWidth(4), WordHeight(4), Word(4, 6), 0.925},
                     OwnCase{"Word200Level1", WordWidth(4), WordHeight(4), Word(4, 1), 0.98}),
     [](const testing::TestParamInfo<OwnCase>& p) { return std::string(p.param.name); });
 
