@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "generator/DepthLevel.h"
 #include "vcl/text/Cp932.h"
@@ -21,6 +22,12 @@ constexpr std::uint64_t kOwnSeparations =
     ((std::uint64_t{1} << (kOwnMaxSeparation + 1)) - 1) & ~std::uint64_t{3};
 // How far ahead a guess looks for the separation that goes on fitting.
 constexpr std::size_t kLookAhead = 64;
+// How far a separation carried to the next cell of a line, or to the cell above or below,
+// counts when a cell takes the nearest cell's: a step up or down counts two and a half steps
+// across, which reads the maps tried best (a step across is the likelier of the two to stay
+// inside a region).
+constexpr int kStepAcross = 2;
+constexpr int kStepDown = 5;
 // Lines read both ways to choose the cell width: spread evenly over the input.
 constexpr std::size_t kSampleLines = 32;
 
@@ -123,6 +130,9 @@ class LineReader {
     Merge(count, out);
     return Judge(out, masks_.data(), count);
   }
+
+  // The separations that fit each cell of the line last read, one bit each.
+  const Mask* Masks() const { return masks_.data(); }
 
  private:
   bool FewGlyphs(std::size_t count) const {
@@ -307,9 +317,11 @@ Reading ReadSample(std::string_view bytes, const std::vector<Line>& lines, int c
   return reading;
 }
 
+// Reads every line into depth; fits, when given, gets the separations that fit each cell as
+// bits (0 where nothing is hidden).
 template <class Cell, class Mask>
 void ReadAll(std::string_view bytes, const std::vector<Line>& lines, int maxSeparation,
-             HiddenDepth& depth) {
+             HiddenDepth& depth, std::vector<std::uint16_t>* fits = nullptr) {
   LineReader<Cell, Mask> reader(depth.cellBytes, maxSeparation);
   const auto width = static_cast<std::size_t>(depth.width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -322,6 +334,76 @@ void ReadAll(std::string_view bytes, const std::vector<Line>& lines, int maxSepa
     const std::uint8_t* const above = i > 0 ? row - width + place.offset : nullptr;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + lines[i].begin + skip;
     reader.Read(data, lines[i].size - skip, count, above, row + place.offset);
+    if (fits != nullptr) {
+      std::uint16_t* const fitsRow = fits->data() + i * width + place.offset;
+      for (std::size_t j = 0; j < count; ++j)
+        fitsRow[j] = row[place.offset + j] != 0 ? static_cast<std::uint16_t>(reader.Masks()[j]) : 0;
+    }
+  }
+}
+
+// Carries separations from the cells only one separation fits to the cells several fit, over
+// the four neighbours: a cell takes the separation of the nearest such cell among those that
+// fit it, a step across counting kStepAcross and a step up or down kStepDown (ties go to the
+// smaller separation); a cell no such cell reaches keeps its line's reading. fits holds the
+// separations that fit each cell (0 where nothing is hidden).
+//
+// The distances are found in sweeps, as a distance transform does: down the rows, each row
+// taking from the one above and then carried across it both ways, and then up the rows, each
+// row taking from the one below. That misses the paths that come back down after going up, or
+// turn across after coming up, which changes a few cells in a thousand on the maps tried, and
+// costs a few passes over the cells: the time stays linear, about as long as reading the lines.
+void Spread(const std::vector<std::uint16_t>& fits, std::size_t width,
+            std::vector<std::uint8_t>& out) {
+  const std::size_t total = out.size();
+  const std::size_t rows = total / width;
+  const std::uint16_t* const mask = fits.data();
+  // Each cell's nearest: the distance times 65536 plus the separation's bit; a bit of 0 fits
+  // no cell, so a cell nothing reached yet passes nothing on. A distance past 65535 (a path
+  // longer than that) comes round to a small one: the separation it carries still fits.
+  constexpr std::uint32_t kNone = 0xFFFF0000;
+  constexpr std::uint32_t kAcross = std::uint32_t{kStepAcross} << 16;
+  constexpr std::uint32_t kDown = std::uint32_t{kStepDown} << 16;
+  const auto nearest = std::make_unique_for_overwrite<std::uint32_t[]>(total);
+  // The better of what the cell of mask m has and what a neighbour offers it.
+  const auto better = [](std::uint16_t m, std::uint32_t has, std::uint32_t offer) {
+    return (m & offer & 0xFFFF) != 0 && offer < has ? offer : has;
+  };
+  std::vector<std::uint32_t> leftward(width);
+  std::vector<std::uint32_t> rightward(width);
+  for (std::size_t i = 0; i < rows; ++i) {
+    std::uint32_t* const row = nearest.get() + i * width;
+    const std::uint16_t* const m = mask + i * width;
+    for (std::size_t j = 0; j < width; ++j)
+      row[j] = m[j] != 0 && (m[j] & (m[j] - 1)) == 0 ? m[j] : kNone;
+    if (i > 0) {
+      const std::uint32_t* const above = row - width;
+      for (std::size_t j = 0; j < width; ++j) row[j] = better(m[j], row[j], above[j] + kDown);
+    }
+    // Carried across from the left and from the right at once (two chains of cells, each
+    // waiting on its previous cell, go faster side by side), then the nearer of the two.
+    std::uint32_t fromLeft = kNone;
+    std::uint32_t fromRight = kNone;
+    for (std::size_t j = 0, r = width - 1; j < width; ++j, --r) {
+      fromLeft = better(m[j], row[j], fromLeft + kAcross);
+      fromRight = better(m[r], row[r], fromRight + kAcross);
+      leftward[j] = fromLeft;
+      rightward[r] = fromRight;
+    }
+    for (std::size_t j = 0; j < width; ++j) row[j] = std::min(leftward[j], rightward[j]);
+  }
+  for (std::size_t i = rows; i-- > 0;) {
+    std::uint32_t* const row = nearest.get() + i * width;
+    const std::uint16_t* const m = mask + i * width;
+    if (i + 1 < rows) {
+      const std::uint32_t* const below = row + width;
+      for (std::size_t j = 0; j < width; ++j) row[j] = better(m[j], row[j], below[j] + kDown);
+    }
+    std::uint8_t* const separations = out.data() + i * width;
+    for (std::size_t j = 0; j < width; ++j) {
+      const std::uint32_t bit = row[j] & 0xFFFF;
+      if (bit != 0) separations[j] = static_cast<std::uint8_t>(std::countr_zero(bit));
+    }
   }
 }
 
@@ -360,7 +442,9 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   if (width == 0) return depth;
 
   if (own) {
-    ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth);
+    std::vector<std::uint16_t> fits(depth.separations.size(), 0);
+    ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth, &fits);
+    Spread(fits, width, depth.separations);
   } else if (depth.cellBytes == 2) {
     ReadAll<std::uint16_t, std::uint64_t>(cp932Bytes, lines, kMaxSeparation, depth);
   } else {

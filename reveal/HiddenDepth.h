@@ -19,6 +19,14 @@
 //   takes the one that goes on fitting furthest, then the one above, then the smallest. Where
 //   the two readings disagree (around a change of depth) the one carried from a cell only
 //   one separation fits wins, and when both are, each takes its half of the stretch.
+// - In the program's own blocks a line alone often cannot tell where a near region ends:
+//   after a region at a separation that divides 10 (2 or 5) the far one repeats its
+//   periodic glyphs, so the line's bytes to its end are those of the region going on. There
+//   a cell several separations fit takes, of those, the separation of the nearest cell only
+//   one fits, over the cells beside, above and below (a step up or down counting as two and
+//   a half steps across), as far as the separation goes on fitting; a cell no such cell reaches
+//   keeps its line's reading. This reads a disc at level 8 about 94 % exact instead of 77 %;
+//   the rest lies in no byte.
 // - A line's cells before its first run, up to the last of them that repeats the line's
 //   first cell, are its fresh glyphs and hide nothing; so does a line of one or two glyphs.
 // - A line is part of the block when most of it repeats in runs of at least four cells at

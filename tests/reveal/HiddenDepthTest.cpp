@@ -51,6 +51,14 @@ Levels Rings(int width, int height, int ring, std::vector<int> levels) {
   };
 }
 
+// Rings of every level, the grey growing with the square of the distance from the middle.
+Levels GreyRings(int width, int height) {
+  return [=](int i, int j) {
+    const long dy = i - height / 2, dx = j - width / 2;
+    return generator::DepthLevelOf(static_cast<std::uint8_t>((dx * dx + dy * dy) / 97 % 256));
+  };
+}
+
 Levels Disc(int width, int height, int level) {
   return [=](int i, int j) {
     return std::hypot(i - height / 2.0, j - width / 2.0) < height / 3.0 ? level : 0;
@@ -83,7 +91,9 @@ struct OwnCase {
   Levels level;
   // The share of cells from column 11 on that must come back exact. Where a near region
   // leaves a row with few distinct glyphs, a later farther one repeats them at several
-  // separations alike, and no reading can tell which the map had.
+  // separations alike, and no reading can tell which the map had: after a region at level 8
+  // or 5 the row's bytes to its end are those of the region going on, and only the rows
+  // above and below hint where it ends.
   double minShare;
 };
 
@@ -135,12 +145,22 @@ TEST_P(OwnBlockReading, GivesTheMapsSeparations) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, OwnBlockReading,
     testing::Values(OwnCase{"Rings", 200, 120, Rings(200, 120, 12, {0, 2, 4, 6, 3}), 0.99},
+                    OwnCase{"RingsAllLevels", 200, 120,
+                            Rings(200, 120, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), 0.985},
+                    OwnCase{"RingsOfGreys", 200, 120, GreyRings(200, 120), 0.99},
+                    OwnCase{"DiscLevel8", 120, 80, Disc(120, 80, 8), 0.94},
+                    OwnCase{"DiscLevel6", 120, 80, Disc(120, 80, 6), 0.99},
+                    OwnCase{"DiscLevel5", 120, 80, Disc(120, 80, 5), 0.94},
+                    OwnCase{"SmallDiscLevel8", 64, 32, Disc(64, 32, 8), 0.96},
+                    OwnCase{"Word120Level8", 120, 40, Word(2, 8), 0.93},
+                    OwnCase{"Word120Level6", 120, 40, Word(2, 6), 0.93},
+                    OwnCase{"Word200Level8", 200, 60, Word(4, 8), 0.87},
                     OwnCase{"DiscLevel3", 120, 80, Disc(120, 80, 3), 0.99},
                     OwnCase{"DiscLevel4", 120, 80, Disc(120, 80, 4), 0.99},
                     OwnCase{"DiscLevel7", 120, 80, Disc(120, 80, 7), 0.99},
-                    OwnCase{"Word60", WordWidth(1) + 9, WordHeight(1), Word(1, 6), 0.9},
-                    OwnCase{"Word200", WordWidth(4), WordHeight(4), Word(4, 6), 0.9},
-                    OwnCase{"Word200Level1", WordWidth(4), WordHeight(4), Word(4, 1), 0.97}),
+                    OwnCase{"Word60", WordWidth(1) + 9, WordHeight(1), Word(1, 6), 0.95},
+                    OwnCase{"Word200", WordWidth(4), WordHeight(4), Word(4, 6), 0.925},
+                    OwnCase{"Word200Level1", WordWidth(4), WordHeight(4), Word(4, 1), 0.98}),
     [](const testing::TestParamInfo<OwnCase>& p) { return std::string(p.param.name); });
 
 // The share of cells whose separation comes back as the stereogram's, of the cells copied.
