@@ -53,7 +53,7 @@ void BM_DepthGreys(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const reveal::HiddenDepth depth = reveal::ReadHiddenDepth(BlockOf(bench::RingMap(n, n)));
   for (auto _ : state) {
-    const std::vector<std::uint8_t> greys = reveal::DepthGreys(depth);
+    const reveal::CellBytes greys = reveal::DepthGreys(depth);
     benchmark::DoNotOptimize(greys.data());
   }
   state.SetItemsProcessed(state.iterations() * n * n);

@@ -13,6 +13,9 @@ namespace reveal {
 
 namespace {
 
+// The separations that fit each cell, as bits (bit s for separation s).
+using Fits = std::vector<std::uint16_t, vcl::HugePageAllocator<std::uint16_t>>;
+
 // The largest separation of the program's own blocks (depth level 0).
 constexpr int kOwnMaxSeparation = generator::PatternPeriod;
 // A line is part of the block when it repeats in runs of at least this many cells.
@@ -321,7 +324,7 @@ Reading ReadSample(std::string_view bytes, const std::vector<Line>& lines, int c
 // bits (0 where nothing is hidden).
 template <class Cell, class Mask>
 void ReadAll(std::string_view bytes, const std::vector<Line>& lines, int maxSeparation,
-             HiddenDepth& depth, std::vector<std::uint16_t>* fits = nullptr) {
+             HiddenDepth& depth, Fits* fits = nullptr) {
   LineReader<Cell, Mask> reader(depth.cellBytes, maxSeparation);
   const auto width = static_cast<std::size_t>(depth.width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -353,8 +356,7 @@ void ReadAll(std::string_view bytes, const std::vector<Line>& lines, int maxSepa
 // row taking from the one below. That misses the paths that come back down after going up, or
 // turn across after coming up, which changes a few cells in a thousand on the maps tried, and
 // costs a few passes over the cells: the time stays linear, about as long as reading the lines.
-void Spread(const std::vector<std::uint16_t>& fits, std::size_t width,
-            std::vector<std::uint8_t>& out) {
+void Spread(const Fits& fits, std::size_t width, CellBytes& out) {
   const std::size_t total = out.size();
   const std::size_t rows = total / width;
   const std::uint16_t* const mask = fits.data();
@@ -442,7 +444,7 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   if (width == 0) return depth;
 
   if (own) {
-    std::vector<std::uint16_t> fits(depth.separations.size(), 0);
+    Fits fits(depth.separations.size(), 0);
     ReadAll<std::uint16_t, std::uint16_t>(cp932Bytes, lines, kOwnMaxSeparation, depth, &fits);
     Spread(fits, width, depth.separations);
   } else if (depth.cellBytes == 2) {
@@ -453,8 +455,8 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes) {
   return depth;
 }
 
-std::vector<std::uint8_t> DepthGreys(const HiddenDepth& depth) {
-  std::vector<std::uint8_t> greys(depth.separations.size(), 0);
+CellBytes DepthGreys(const HiddenDepth& depth) {
+  CellBytes greys(depth.separations.size(), 0);
   std::array<bool, 256> found{};
   for (const std::uint8_t s : depth.separations) found[s] = true;
   int smallest = 1;

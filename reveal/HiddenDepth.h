@@ -44,11 +44,17 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/memory/HugePageAllocator.h"
+
 namespace reveal {
 
 inline constexpr int kMaxSeparation = 40;
 // The fewest cells the picture may hold whatever the input's size.
 inline constexpr std::size_t kMinPictureCells = 65536;
+
+// A byte a cell. A block's picture has millions of cells, so its bytes come from huge
+// pages: fresh memory costs the first write to each page, and huge pages are far fewer.
+using CellBytes = std::vector<std::uint8_t, vcl::HugePageAllocator<std::uint8_t>>;
 
 struct HiddenDepth {
   int width = 0;      // cells in the longest line
@@ -57,7 +63,7 @@ struct HiddenDepth {
   // Row-major, width * height: the distance in cells to the cell whose glyph this cell
   // repeats, or 0 where nothing is hidden (the first cells of a line, a line that is not
   // part of the block, cells past a line's end, a cell no repeat explains).
-  std::vector<std::uint8_t> separations;
+  CellBytes separations;
 };
 
 // Reads the depth hidden in code page 932 bytes (any bytes are taken).
@@ -67,6 +73,6 @@ HiddenDepth ReadHiddenDepth(std::string_view cp932Bytes);
 // cells (the program's own blocks) the grey is generator::GreyOfLevel(10 - s); otherwise
 // the largest separation found is black, the smallest white, linear between (white when
 // all are the same). 0 (black) where nothing is hidden.
-std::vector<std::uint8_t> DepthGreys(const HiddenDepth& depth);
+CellBytes DepthGreys(const HiddenDepth& depth);
 
 }  // namespace reveal

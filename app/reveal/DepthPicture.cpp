@@ -16,7 +16,7 @@ DepthPicture::DepthPicture(const reveal::HiddenDepth& depth, int cellPixels, QWi
   if (depth.width > 0 && depth.height > 0) {
     greys_ = QImage(depth.width, depth.height, QImage::Format_Grayscale8);
     if (greys_.isNull()) throw vcl::Exception::OutOfResources();
-    const std::vector<std::uint8_t> greys = reveal::DepthGreys(depth);
+    const reveal::CellBytes greys = reveal::DepthGreys(depth);
     const auto width = static_cast<std::size_t>(depth.width);
     for (int i = 0; i < depth.height; ++i)
       std::memcpy(greys_.scanLine(i), greys.data() + static_cast<std::size_t>(i) * width, width);

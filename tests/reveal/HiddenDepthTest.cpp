@@ -326,8 +326,9 @@ TEST_P(DepthGreysOf, Separations) {
   depth.width = static_cast<int>(c.separations.size());
   depth.height = 1;
   depth.cellBytes = c.cellBytes;
-  depth.separations = c.separations;
-  EXPECT_EQ(reveal::DepthGreys(depth), c.greys);
+  depth.separations.assign(c.separations.begin(), c.separations.end());
+  const reveal::CellBytes greys = reveal::DepthGreys(depth);
+  EXPECT_EQ(std::vector<std::uint8_t>(greys.begin(), greys.end()), c.greys);
 }
 
 constexpr std::uint8_t Level(int level) { return generator::GreyOfLevel(level); }
