@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -190,13 +189,3 @@ BENCHMARK(BM_PlainTextEditAppendRows)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QString>
-#include <cstdlib>
 
 #include "app/heights/MapPreview.h"
 #include "app/heights/WordsDialog.h"
@@ -71,13 +70,3 @@ BENCHMARK(BM_WordsDialogPreviewUpdate)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
