@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -506,10 +505,15 @@ TEST_F(ProbeTest, HelpPrintsUsageAndSucceeds) {
   const std::size_t options = r.out.find("\nOptions:\n");
   ASSERT_NE(options, std::string::npos) << r.out;
   const std::string list = r.out.substr(options);
-  for (const char* option :
+  for (const std::string option :
        {"--height BMP", "--text FILE", "--initial FILE", "--dump-pgm", "-h, --help"}) {
-    const std::regex line(std::string("\n  ") + option + " {2,}[a-z][^\n]{10,}\n");
-    EXPECT_TRUE(std::regex_search(list, line)) << option << " has no meaning in:" << list;
+    const std::size_t at = list.find("\n  " + option + "  ");
+    ASSERT_NE(at, std::string::npos) << option << " has no line of its own in:" << list;
+    const std::size_t start = list.find_first_not_of(' ', at + 3 + option.size());
+    const std::size_t end = list.find('\n', start);
+    const std::string meaning = list.substr(start, end - start);
+    EXPECT_TRUE(meaning.size() > 10 && meaning[0] >= 'a' && meaning[0] <= 'z')
+        << option << " has no meaning in:" << list;
   }
 }
 
