@@ -147,19 +147,24 @@ height_map_item() {
   MAP_DIALOG=$(x11_wait_new_window "$X11_APP_PID" "$known_before" 2>/dev/null) || MAP_DIALOG=""
 }
 
+# Save Height As… from the keyboard, to the file $1; waits until the file is there.
+save_height_as() {
+  height_map_item s
+  [ -n "$MAP_DIALOG" ] || fail "Save Height As opened no dialog"
+  xdotool windowfocus --sync "$MAP_DIALOG"
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  x11_wait_gone "$MAP_DIALOG"
+  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
+}
+
 # Invert Heights, then Save Height As… a BMP; veldrin-probe reads every pixel's level
 # inverted.
 height_map_item i
 [ -z "$MAP_DIALOG" ] || fail "Invert Heights opened a window"
-height_map_item s
-[ -n "$MAP_DIALOG" ] || fail "Save Height As opened no dialog"
-xdotool windowfocus --sync "$MAP_DIALOG"
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/inverted.bmp"
-xdotool key Return
-x11_wait_gone "$MAP_DIALOG"
-for _ in $(seq 1 50); do [ -s "$work/inverted.bmp" ] && break; sleep 0.1; done
+save_height_as "$work/inverted.bmp"
 "$probe" --height "$work/inverted.bmp" --dump-pgm >"$work/inverted.pgm" ||
   fail "veldrin-probe cannot read the saved height map"
 python3 - "$work/disc.pgm" "$work/inverted.pgm" <<'PY' || fail "the saved map is not the disc inverted"
@@ -183,14 +188,7 @@ sleep 0.3
 # where Return is OK.
 xdotool key Tab Tab Tab Return
 x11_wait_gone "$MAP_DIALOG"
-height_map_item s
-xdotool windowfocus --sync "$MAP_DIALOG"
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/words.bmp"
-xdotool key Return
-x11_wait_gone "$MAP_DIALOG"
-for _ in $(seq 1 50); do [ -s "$work/words.bmp" ] && break; sleep 0.1; done
+save_height_as "$work/words.bmp"
 "$probe" --height "$work/words.bmp" --dump-pgm >"$work/words.pgm" ||
   fail "veldrin-probe cannot read the map made from words"
 python3 - "$work/words.pgm" <<'PY' || fail "the map made from words is not one of two greys"
